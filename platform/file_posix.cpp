@@ -1,0 +1,31 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+
+std::FILE* open_stream(const std::string& path, FileMode mode) {
+    switch (mode) {
+        case FileMode::read:
+            return std::fopen(path.c_str(), "rb");
+        case FileMode::write:
+            return std::fopen(path.c_str(), "wb");
+        case FileMode::update: {
+            // One call that creates a missing file without emptying an existing one.
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+            if (fd < 0) return nullptr;
+            std::FILE* stream = ::fdopen(fd, "r+b");
+            if (stream == nullptr) ::close(fd);
+            return stream;
+        }
+    }
+    return nullptr;
+}
+
+bool truncate_stream(std::FILE* stream, long long size) {
+    const int fd = ::fileno(stream);
+    struct stat info {};
+    // A device or pipe has no length to cut.
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) return true;
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
