@@ -1,0 +1,48 @@
+#include "compiler/labels.h"
+
+#include "compiler/program_memory.h"
+
+int define_label(Compilation& c, const std::string& word) {
+    if (word.size() <= 1) {
+        c.status()[2] = "   empty label (found : alone) !";
+        return kEmptyLabel;
+    }
+    const std::string name = word.substr(0, word.size() - 1);
+    if (find_label_address(c, name)) {
+        c.status()[2] = "   double definition of " + name;
+        return kDoubleDefinition;
+    }
+    if (static_cast<int>(c.labels.size()) >= kLabelCapacity) {
+        c.status()[2] = "   too many labels !";
+        return kTooManyLabels;
+    }
+    c.labels.push_back(Label{name, c.step_counter()});
+    if (name[0] != 'l') ++c.user_label_count;
+    for (PendingReference& reference : c.pending) {
+        if (reference.name != name) continue;
+        reference.name.clear();
+        overwrite_address_step(c, reference.step, c.step_counter());
+    }
+    return 0;
+}
+
+std::optional<int> find_label_address(const Compilation& c, const std::string& name) {
+    for (const Label& label : c.labels)
+        if (label.name == name) return label.address;
+    return std::nullopt;
+}
+
+int add_pending_reference(Compilation& c, const std::string& name) {
+    if (static_cast<int>(c.pending.size()) >= kPendingCapacity) {
+        c.status()[2] = "   too many forward references !";
+        return kTooManyForwardReferences;
+    }
+    c.pending.push_back(PendingReference{name, c.step_counter() + 1});
+    return 0;
+}
+
+std::optional<std::string> first_unresolved_reference(const Compilation& c) {
+    for (const PendingReference& reference : c.pending)
+        if (!reference.name.empty()) return reference.name;
+    return std::nullopt;
+}

@@ -1,0 +1,61 @@
+#include "compiler/listing.h"
+
+#include <cstdio>
+
+#include "platform/text_lines.h"
+
+namespace {
+
+constexpr const char* kRule = "------------------------";
+
+std::string three_digits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", value);
+    return text;
+}
+
+// Automatic labels are lower case and begin with "l"; source labels never do.
+bool is_automatic_label(const Label& label) { return !label.name.empty() && label.name[0] == 'l'; }
+
+}  // namespace
+
+std::string listing_text(const Compilation& c) {
+    std::string out;
+    append_text_line(out, "  Step | Code | Keys");
+    append_text_line(out, kRule);
+    for (int i = 0; i < c.step_counter(); ++i) {
+        const Step& step = c.program[static_cast<std::size_t>(i)];
+        append_text_line(out, "  " + three_digits(i) + "  |  " + step.code + "  | " + step.keys);
+    }
+    append_text_line(out, kRule);
+    append_text_line(out, "");
+
+    if (c.user_label_count != 0) {
+        append_text_line(out, "  Addr |  Name");
+        append_text_line(out, kRule);
+        for (const Label& label : c.labels)
+            if (!is_automatic_label(label))
+                append_text_line(out, "  " + three_digits(label.address) + "  |  " + label.name);
+        append_text_line(out, kRule);
+        append_text_line(out, "");
+    }
+
+    if (c.register_name_count != 0) {
+        append_text_line(out, "  Reg  |  Name");
+        append_text_line(out, kRule);
+        for (int r = 0; r < kRegisterCount; ++r) {
+            const std::string& name = c.register_names[static_cast<std::size_t>(r)];
+            if (!name.empty())
+                append_text_line(out, std::string("   ") + "0123456789abcdef"[r] + "   |  " + name);
+        }
+        append_text_line(out, kRule);
+        append_text_line(out, "");
+    }
+
+    append_text_line(out, "--     END OF FILE    --");
+    return out;
+}
+
+bool write_listing(File& listing, const Compilation& c) {
+    return listing.rewind() && listing.write(listing_text(c));
+}

@@ -1,0 +1,25 @@
+#include "compiler/register_names.h"
+
+#include "compiler/operands.h"
+
+int define_register_name(Compilation& c) {
+    const std::string register_word = c.tokenizer.next_token();
+    if (register_word.empty()) {
+        c.status()[2] = kUnexpectedEnd;
+        return kStatementFailed;
+    }
+    const int r = parse_register(c, register_word);
+    if (r >= kIndirect) {
+        c.status()[2] = "   unavailable indirect addressing " + register_word;
+        return kStatementFailed;
+    }
+    if (r < 0) return r;
+    const std::string name = c.tokenizer.next_token();
+    if (name.empty()) {
+        c.status()[2] = kUnexpectedEnd;
+        return kStatementFailed;
+    }
+    c.register_names[static_cast<std::size_t>(r)] = name;
+    ++c.register_name_count;
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "compiler/tokenizer.h"
+
+#include "platform/text_case.h"
+
+namespace {
+
+constexpr unsigned char kLf = 10;
+constexpr unsigned char kCr = 13;
+
+bool is_separator(unsigned char b) { return b <= 32; }
+
+}  // namespace
+
+unsigned char Tokenizer::take() {
+    const auto b = static_cast<unsigned char>(source_[position_++]);
+    if (b == kLf) ++line_counter_;
+    return b;
+}
+
+void Tokenizer::skip_comment() {
+    while (!at_end()) {
+        const unsigned char b = take();
+        if (b == kCr || b == kLf) return;
+    }
+}
+
+std::string Tokenizer::next_token() {
+    for (;;) {
+        while (!at_end() && is_separator(static_cast<unsigned char>(source_[position_]))) take();
+        if (at_end()) return {};
+
+        const unsigned char first = take();
+        if (first == '=') return "STO";
+        if (first == '@') return "RCL";
+        if (first == ';') {
+            skip_comment();
+            if (at_end()) return {};
+            continue;
+        }
+
+        std::string word(1, static_cast<char>(first));
+        while (!at_end()) {
+            const unsigned char b = take();  // the separator that ends the word goes with it
+            if (is_separator(b)) break;
+            word.push_back(static_cast<char>(b));
+        }
+        for (std::size_t i = 0; i + 1 < word.size(); ++i)
+            if (word[i] == '\xC2' && word[i + 1] == '\xB2') word.erase(i, 1);
+        return upper_case(word);
+    }
+}

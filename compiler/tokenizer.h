@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Cuts source text into upper-cased words and counts the LF bytes it consumes.
+// Bytes 0 to 32 separate words; bytes 128 to 255 belong to words, and the
+// UTF-8 pair C2 B2 reads as the single byte B2 (superscript two), so that X²
+// saved by a UTF-8 editor is the keyword.
+class Tokenizer {
+public:
+    explicit Tokenizer(std::string_view source) : source_(source) {}
+
+    // The next word, or the empty text when the source has no further word.
+    // "=" and "@" at the start of a word are words of their own (STO, RCL);
+    // ";" at the start of a word makes the rest of the line a comment.
+    std::string next_token();
+
+    bool at_end() const { return position_ >= source_.size(); }
+    int line_counter() const { return line_counter_; }
+
+private:
+    unsigned char take();
+    void skip_comment();
+
+    std::string_view source_;
+    std::size_t position_ = 0;
+    int line_counter_ = 0;
+};
