@@ -1,0 +1,5 @@
+#include "app/startup.h"
+#include "platform/command_line.h"
+#include "platform/process_end.h"
+
+int main(int argc, char** argv) { end_process(run_brindlemark(program_arguments(argc, argv))); }

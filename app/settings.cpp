@@ -1,0 +1,32 @@
+#include "app/settings.h"
+
+#include "platform/byte_reader.h"
+#include "platform/file.h"
+#include "platform/text_lines.h"
+
+bool load_settings(const std::string& path, Settings& settings) {
+    std::string bytes;
+    if (!read_whole_file(path, bytes)) return false;
+    ByteReader reader(bytes);
+    settings.source_path = read_text_line(reader);
+    settings.listing_path = read_text_line(reader);
+    settings.editor_path = read_text_line(reader);
+    settings.c3_path = read_text_line(reader);
+    return true;
+}
+
+std::string settings_text(const Settings& settings) {
+    std::string text;
+    append_text_line(text, settings.source_path);
+    append_text_line(text, settings.listing_path);
+    append_text_line(text, settings.editor_path);
+    append_text_line(text, settings.c3_path);
+    return text;
+}
+
+bool save_settings(const std::string& path, const Settings& settings) {
+    auto file = File::open(path, FileMode::update);
+    if (!file) return false;
+    const bool written = file->rewind() && file->write(settings_text(settings)) && file->cut_here();
+    return file->close() && written;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The four lines of the settings file, which batch mode reads from its
+// command file in the same format.
+struct Settings {
+    std::string source_path;
+    std::string listing_path;
+    std::string editor_path;  // in a command file: the command number
+    std::string c3_path;      // in a command file for command 8: the code string
+};
+
+// Four lines, each ended by CR, LF, CR LF or a zero byte; missing lines are
+// empty and lines after the fourth are not read. False, and nothing changed,
+// when the file cannot be read.
+bool load_settings(const std::string& path, Settings& settings);
+
+// Exactly four lines, each followed by CR LF, and nothing after them.
+std::string settings_text(const Settings& settings);
+
+// Rewrites the file in place (created when missing, cut after the fourth line).
+bool save_settings(const std::string& path, const Settings& settings);

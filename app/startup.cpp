@@ -1,0 +1,55 @@
+#include "app/startup.h"
+
+#include "app/batch.h"
+#include "app/menu.h"
+#include "app/settings.h"
+#include "compiler/instruction_table.h"
+#include "platform/console.h"
+#include "platform/current_directory.h"
+#include "platform/default_editor.h"
+#include "platform/path_parts.h"
+#include "platform/session.h"
+
+namespace {
+
+void set_start_messages(StatusLines& status, const Settings& settings, int instruction_count) {
+    status[1] = settings.source_path.empty() ? "No source defined"
+                                             : "Starting with source file " + file_part(settings.source_path);
+    status[2] = "Editor is " + file_part(settings.editor_path);
+    status[3] = std::to_string(instruction_count) + " instructions.";
+}
+
+void report_unsaved_settings(UserInterface& ui) {
+    ui.clear_console();
+    ui.console_color(15, 0);
+    ui.print_line("");
+    ui.print_line(" Can't save parameters to BRINDLEMARK.INF !");
+    ui.print_line("");
+    ui.print_line(" Press ENTER to exit...");
+    ui.read_console_line();
+}
+
+}  // namespace
+
+int run_brindlemark(const std::vector<std::string>& arguments) {
+    const int instruction_count = load_instruction_table();
+    const std::string directory = current_directory();
+    const RunMode mode = arguments.empty() ? RunMode::interactive : RunMode::batch;
+    const std::string settings_path = mode == RunMode::batch ? arguments.front() : directory + "brindlemark.inf";
+
+    Settings settings;
+    if (!load_settings(settings_path, settings)) {
+        settings = Settings{};
+        settings.editor_path = default_editor();
+        if (mode == RunMode::batch) return kExitCantReadCommandFile;
+    }
+    Session session{mode, {}, system_user_interface()};
+    if (mode == RunMode::batch) return run_batch(session, settings);
+
+    set_start_messages(session.status, settings, instruction_count);
+    open_console();
+    set_console_title("Brindlemark V1.03 04/2014");
+    run_menu(session, settings, directory);
+    if (!save_settings(settings_path, settings)) report_unsaved_settings(session.ui);
+    return 0;
+}

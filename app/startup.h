@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The whole run, from the start sequence to the exit code: no argument opens
+// the interactive menu, one argument (the command file) runs batch mode.
+int run_brindlemark(const std::vector<std::string>& arguments);
