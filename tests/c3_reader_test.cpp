@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "exchange/c3_reader.h"
+#include "exchange/c3_writer.h"
+#include "support/fake_user_interface.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::optional<std::string> read_bytes(const std::string& bytes) { return read_c3_program(bytes, nullptr); }
+
+TEST(C3Reader, BinaryFixtures) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {"program_after_group.c3", "05455D0050"},
+        {"data_before_group.c3", "0F80FF00"},
+        {"type3_named_program_memory.c3", std::nullopt},
+        {"cut_in_program.c3", "010203000000"},
+        {"long_name.c3", "52"},
+        {"count_past_end.c3", std::nullopt},
+        {"empty_program.c3", ""},
+    };
+    for (const auto& [name, program] : cases) {
+        const std::string bytes = fixture(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(read_bytes(bytes), program) << name;
+    }
+}
+
+TEST(C3Reader, BinaryProgressLines) {
+    FakeUserInterface ui;
+    read_c3_program(fixture("program_after_group.c3"), &ui);
+    EXPECT_EQ(ui.lines, (std::vector<std::string>{
+                            "-> Binary file detected", "code : 0 Document", "code : 3 Version", "code : 4 Position",
+                            "code : 0 Machine", "code : 0 ProgramMemory", "code : 3 Size", "code : 2 Data",
+                            "5 program steps found !"}));
+    FakeUserInterface signed_type;
+    read_c3_program(std::string("Calculators 3000\r\n\xFF\x00\x80\x01N", 23), &signed_type);
+    EXPECT_EQ(signed_type.lines, (std::vector<std::string>{"-> Binary file detected", "code : -1 ", "code : -128 N"}));
+}
+
+TEST(C3Reader, NeverKeepsMoreStepsThanTheConverterTakes) {
+    const std::string header = "Calculators 3000\r\n";
+    std::string huge = header + std::string("\x00\x0DProgramMemory", 15) + std::string("\x02\x04" "Data\xFF\xFF\xFF\xFF", 10);
+    const auto program = read_bytes(huge);
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->size(), 2u * 107);
+    EXPECT_EQ(*program, std::string(214, '0'));
+}
+
+TEST(C3Reader, TextForm) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {c3_file_text("1C"), "1C" + std::string(208, '0')},
+        {"", std::nullopt},
+        {"ProgramMemory\nSize = 2\nData = 1234\n", std::nullopt},  // the first line is not searched
+        {"x\nProgramMemory\nSize = 2\nData = 123456", "1234"},
+        {"x\nProgramMemory\nSize = 0\nData = 1234\n", ""},
+        {"x\nProgramMemory\nSize = -3\nData = 1234\n", ""},
+        {"x\nProgramMemory\nSize = 10\nData = 123\n", "123"},
+        {"x\nProgramMemory\nSize = $3xyz\nData = 1234567890\n", "123456"},
+        {"x\rgroup ProgramMemory\r\r  Size = 2 extra Size = 9\rname Data = 5d0 \r", "5d0 "},
+        {"x\nProgramMemory\nData = 12\nSize = 1\n", std::nullopt},  // the searches go forward only
+        {"x\nProgramMemory\nSize = 1\n", std::nullopt},
+        {"x\nprogrammemory\nSize = 1\nData = 12\n", std::nullopt},
+    };
+    for (const auto& [bytes, program] : cases) EXPECT_EQ(read_bytes(bytes), program) << bytes;
+
+    FakeUserInterface ui;
+    read_c3_program(c3_file_text(""), &ui);
+    EXPECT_EQ(ui.lines, (std::vector<std::string>{"-> Text file detected", "Found ProgramMemory section...",
+                                                  "Size is 105 program steps", "Found Data section..."}));
+}
+
+TEST(C3Reader, FileErrorsAndTheStatusLines) {
+    TemporaryFolder folder;
+    FakeUserInterface ui;
+    Session session{RunMode::batch, {"old", "", "", ""}, ui};
+    EXPECT_EQ(read_c3_file(folder.file("missing.C3"), session), kExitCantOpenC3);
+    EXPECT_EQ(session.status[1], "Can't open source file!");
+    folder.write("none.C3", "nothing here");
+    EXPECT_EQ(read_c3_file(folder.file("none.C3"), session), kExitNoProgram);
+    EXPECT_EQ(session.status[1], "Program not found !");
+    EXPECT_EQ(session.status[0], "old");
+    folder.write("prog.C3", c3_file_text("5D00"));
+    EXPECT_EQ(read_c3_file(folder.file("prog.C3"), session), 0);
+    EXPECT_EQ(session.status[0], "5D00" + std::string(206, '0'));
+    EXPECT_TRUE(ui.lines.empty());  // batch mode prints nothing
+
+    session.run_mode = RunMode::interactive;
+    EXPECT_EQ(read_c3_file(folder.file("prog.C3"), session), 0);
+    EXPECT_EQ(ui.lines.front(), " Opening C3 file prog.C3...");
+}
+
+}  // namespace

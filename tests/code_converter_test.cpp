@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "exchange/code_converter.h"
+#include "support/fake_user_interface.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+std::string crlf_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// Converts as batch mode does and gives the destination's text.
+struct Converted {
+    int result;
+    std::string status;
+    std::string source;
+};
+
+Converted convert(const std::string& codes) {
+    TemporaryFolder folder;
+    FakeUserInterface ui;
+    Session session{RunMode::batch, {codes, "", "", ""}, ui};
+    const int result = convert_codes_to_source(folder.file("prog.txt"), session);
+    return Converted{result, session.status[1], folder.exists("prog.txt") ? folder.read("prog.txt") : "(none)"};
+}
+
+TEST(CodeConverter, WorkedExample) {
+    const auto converted = convert("05455D0050");
+    EXPECT_EQ(converted.result, 0);
+    EXPECT_EQ(converted.status, "Program Text file saved!");
+    EXPECT_EQ(converted.source, crlf_lines({"#reg 0 MyReg0", "#reg 5 MyReg5", "Label1:", "    5", "    =MyReg5",
+                                            "    L0    Label1", "    STOP"}));
+}
+
+TEST(CodeConverter, EdgeCases) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+        {"5d00", {"#reg 0 MyReg0", "Label1:", "    L0    Label1"}},
+        {"85", {"#reg 5 MyReg5", "    GOTO (MyReg5)"}},
+        {"4F", {"#reg F MyReg15", "    =MyReg15"}},
+        {"0F0 ", {"    LASTX", "    LASTX"}},
+        {"6r", {"#reg 13 MyReg13", "    @MyReg13"}},
+        {"5L-0", {"#reg 1 MyReg1", "    L1    Label1"}},
+        {"51A0512051-0", {"    GOTO  Label1", "    GOTO  Label2", "    GOTO  Label1"}},
+        {"51035204", {"    GOTO  Label1", "    RTN", "Label1:", "    4"}},
+        {"510152", {"    GOTO  Label1", "    RTN"}},
+        {"1F27F0FF5F", {"    ?1F", "    ?27", "    ?F0", "    ?FF", "    ?5F"}},
+        {"53005700590058005A005B005C005E00",
+         {"#reg 1 MyReg1", "#reg 2 MyReg2", "#reg 3 MyReg3", "Label1:", "    GOSUB Label1",
+          "    X<>0  Label1", "    X>=0  Label1", "    L2    Label1", "    L3    Label1", "    L1    Label1",
+          "    X<0   Label1", "    X=0   Label1"}},
+        {"7192A3B4C5D6E7", {"#reg 1 MyReg1", "#reg 2 MyReg2", "#reg 3 MyReg3", "#reg 4 MyReg4", "#reg 5 MyReg5",
+                            "#reg 6 MyReg6", "#reg 7 MyReg7", "    X<>0 (MyReg1)", "    X>=0 (MyReg2)",
+                            "    GOSUB (MyReg3)", "    =(MyReg4)", "    X<0 (MyReg5)", "    @(MyReg6)",
+                            "    X=0 (MyReg7)"}},
+        {"0A0B0C0D0E1013", {"    .", "    /-/", "    EE", "    CX", "    ENTER", "    +", "    /"}},
+        {"5A99", {"#reg 3 MyReg3", "    L3    Label1"}},
+        {"5AF5", {"#reg 3 MyReg3", "    L3    Label1"}},
+    };
+    for (const auto& [codes, lines] : cases) {
+        const auto converted = convert(codes);
+        EXPECT_EQ(converted.result, 0) << codes;
+        EXPECT_EQ(converted.source, crlf_lines(lines)) << codes;
+    }
+}
+
+TEST(CodeConverter, FailuresLeaveTheDestinationAlone) {
+    const std::vector<std::tuple<std::string, int, std::string>> cases{
+        {"123", kExitBadCodeLength, "Error : the lenght of the code string must be even!"},
+        {"5D00 ", kExitBadCodeLength, "Error : the lenght of the code string must be even!"},
+        {"", kExitBadCodeLength, "Zero program step found..."},
+        {"51", kExitBadCode, "Error in program codes..."},
+        {"G0", kExitBadCode, "Error in program codes..."},
+        {"0G", kExitBadCode, "Error in program codes..."},
+        {"51G0", kExitBadCode, "Error in program codes..."},
+        {"510X", kExitBadCode, "Error in program codes..."},
+        {std::string(214, '0'), kExitBadCode, "Error in program codes..."},
+        {std::string(210, '0') + "51", kExitBadCode, "Error in program codes..."},
+        {std::string(208, '0') + "5100", 0, "Program Text file saved!"},
+        {std::string(212, '0'), 0, "Program Text file saved!"},
+    };
+    for (const auto& [codes, result, status] : cases) {
+        TemporaryFolder folder;
+        folder.write("prog.txt", "precious");
+        FakeUserInterface ui;
+        Session session{RunMode::batch, {codes, "", "", ""}, ui};
+        EXPECT_EQ(convert_codes_to_source(folder.file("prog.txt"), session), result) << codes;
+        EXPECT_EQ(session.status[1], status) << codes;
+        if (result != 0) EXPECT_EQ(folder.read("prog.txt"), "precious") << codes;
+    }
+}
+
+TEST(CodeConverter, UnwritableDestination) {
+    TemporaryFolder folder;
+    FakeUserInterface ui;
+    Session session{RunMode::batch, {"50", "", "", ""}, ui};
+    EXPECT_EQ(convert_codes_to_source(folder.file("missing/prog.txt"), session), kExitCantCreateText);
+    EXPECT_EQ(session.status[1], "Can't create file !");
+}
+
+TEST(CodeConverter, InteractiveProgressAndUpperCasedStatusLine) {
+    TemporaryFolder folder;
+    FakeUserInterface ui;
+    Session session{RunMode::interactive, {"05455d0050", "", "", ""}, ui};
+    EXPECT_EQ(convert_codes_to_source(folder.file("prog.txt"), session), 0);
+    EXPECT_EQ(session.status[0], "05455D0050");
+    EXPECT_EQ(ui.lines, (std::vector<std::string>{"Running first pass...", "Running second pass...",
+                                                  "Using registers   0  5", "Using 1 labels."}));
+    EXPECT_EQ(ui.clears, 1);
+}
+
+}  // namespace
