@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "app/output_paths.h"
+#include "app/settings.h"
+#include "platform/path_parts.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+TEST(Settings, ReadFourLinesWhateverTheirEnds) {
+    const std::vector<std::pair<std::string, Settings>> cases{
+        {"a.txt\r\na.LST\r\ned\r\na.C3\r\n", {"a.txt", "a.LST", "ed", "a.C3"}},
+        {"a.txt\na.LST\ned\na.C3\n", {"a.txt", "a.LST", "ed", "a.C3"}},
+        {"a.txt\ra.LST\red\ra.C3\r", {"a.txt", "a.LST", "ed", "a.C3"}},
+        {std::string("a.txt\0a.LST\0ed\0a.C3", 20), {"a.txt", "a.LST", "ed", "a.C3"}},
+        {"a.txt\r\na.LST", {"a.txt", "a.LST", "", ""}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n", {"1", "2", "3", "4"}},
+        {"\r\n\r\n\"C:\\Program Files\\ed.exe\"\r\n", {"", "", "\"C:\\Program Files\\ed.exe\"", ""}},
+        {"", {"", "", "", ""}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        TemporaryFolder folder;
+        folder.write("brindlemark.inf", bytes);
+        Settings settings{"x", "x", "x", "x"};
+        ASSERT_TRUE(load_settings(folder.file("brindlemark.inf"), settings));
+        EXPECT_EQ(settings.source_path, expected.source_path) << bytes;
+        EXPECT_EQ(settings.listing_path, expected.listing_path) << bytes;
+        EXPECT_EQ(settings.editor_path, expected.editor_path) << bytes;
+        EXPECT_EQ(settings.c3_path, expected.c3_path) << bytes;
+    }
+    EXPECT_EQ(file_part("\"C:\\Program Files\\ed.exe\""), "ed.exe");
+}
+
+TEST(Settings, MissingFileChangesNothing) {
+    TemporaryFolder folder;
+    Settings settings{"a", "b", "c", "d"};
+    EXPECT_FALSE(load_settings(folder.file("none.inf"), settings));
+    EXPECT_EQ(settings.editor_path, "c");
+}
+
+TEST(Settings, SaveWritesExactlyFourLines) {
+    TemporaryFolder folder;
+    folder.write("brindlemark.inf", "1\r\n2\r\n3\r\n4\r\n5\r\n6 and a long line that must go\r\n");
+    ASSERT_TRUE(save_settings(folder.file("brindlemark.inf"), Settings{"s", "", "vi", "c"}));
+    EXPECT_EQ(folder.read("brindlemark.inf"), "s\r\n\r\nvi\r\nc\r\n");
+    ASSERT_TRUE(save_settings(folder.file("new.inf"), Settings{}));
+    EXPECT_EQ(folder.read("new.inf"), "\r\n\r\n\r\n\r\n");
+    EXPECT_FALSE(save_settings(folder.file("missing/brindlemark.inf"), Settings{}));
+}
+
+TEST(OutputPaths, ReplaceTheExtensionLetters) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"C:\\work\\prog.txt", "C:\\work\\prog.LST", "C:\\work\\prog.C3"},
+        {"C:\\work\\prog.text", "C:\\work\\prog.LST", "C:\\work\\prog.C3"},
+        {"C:\\work\\prog", "C:\\work\\progLST", "C:\\work\\progC3"},
+        {"C:\\dir.x\\prog", "C:\\dir.x\\progLST", "C:\\dir.x\\progC3"},
+        {"/home/me/a.b.txt", "/home/me/a.b.LST", "/home/me/a.b.C3"},
+        {"/home/me/prog.", "/home/me/prog.LST", "/home/me/prog.C3"},
+    };
+    for (const auto& [source, listing, c3] : cases) {
+        const OutputPaths paths = derive_output_paths(source);
+        EXPECT_EQ(paths.listing_path, listing) << source;
+        EXPECT_EQ(paths.c3_path, c3) << source;
+    }
+}
+
+}  // namespace
