@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "exchange/c3_writer.h"
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::string nops(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "NOP\r\n";
+    return text;
+}
+
+// Runs the built program in batch mode in a folder of its own. Whatever the
+// command, the command file stays as it was, nothing is printed and no
+// settings file appears.
+class Batch : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    std::string command_file;
+
+    ProcessResult run(const std::vector<std::string>& lines) {
+        command_file = crlf(lines);
+        folder.write("cmd.inf", command_file);
+        return run_process(BRINDLEMARK_EXECUTABLE, {"cmd.inf"}, folder.path().string());
+    }
+
+    void TearDown() override {
+        if (!command_file.empty()) EXPECT_EQ(folder.read("cmd.inf"), command_file);
+        EXPECT_FALSE(folder.exists("brindlemark.inf"));
+    }
+};
+
+TEST_F(Batch, MissingCommandFile) {
+    const auto result = run_process(BRINDLEMARK_EXECUTABLE, {"none.inf"}, folder.path().string());
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(Batch, SecondArgumentIsIgnored) {
+    folder.write("prog.txt", "SIN");
+    command_file = crlf({"prog.txt", "prog.LST", "2", ""});
+    folder.write("cmd.inf", command_file);
+    EXPECT_EQ(run_process(BRINDLEMARK_EXECUTABLE, {"cmd.inf", "other.inf"}, folder.path().string()).exit_code, 0);
+    EXPECT_TRUE(folder.exists("prog.LST"));
+}
+
+TEST_F(Batch, UnknownCommandsRunNothing) {
+    folder.write("prog.txt", "SIN");
+    for (const char* command : {"2 ", "02", "", "1", "3", "4", "5", "6", "Q", "q", "9"}) {
+        const auto result = run({"prog.txt", "prog.LST", command, "prog.C3"});
+        EXPECT_EQ(result.exit_code, 2) << command;
+        EXPECT_EQ(result.out + result.err, "") << command;
+    }
+    EXPECT_FALSE(folder.exists("prog.LST"));
+    EXPECT_FALSE(folder.exists("brindlemark-help.txt"));
+}
+
+TEST_F(Batch, CompileWithoutSource) {
+    EXPECT_EQ(run({"", "prog.LST", "2", ""}).exit_code, 2);
+    EXPECT_FALSE(folder.exists("prog.LST"));
+}
+
+TEST_F(Batch, CompileSucceeds) {
+    folder.write("prog.txt", "$20 =0 =1\r\n2\r\nhere:\r\n   SQR\r\nL0 here\r\n");
+    const auto result = run({"prog.txt", "prog.LST", "2", ""});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_NE(folder.read("prog.LST").find("  007  |  05  | 0 5\r\n"), std::string::npos);
+}
+
+TEST_F(Batch, UnreadableSource) {
+    folder.write("prog.LST", "kept");
+    EXPECT_EQ(run({"missing.txt", "prog.LST", "2", ""}).exit_code, 8);
+    EXPECT_EQ(folder.read("prog.LST"), "kept");
+}
+
+TEST_F(Batch, ListingThatCannotBeCreatedOrNamesTheSource) {
+    folder.write("prog.txt", "SIN");
+    EXPECT_EQ(run({"prog.txt", "no/such/prog.LST", "2", ""}).exit_code, 9);
+    EXPECT_EQ(run({"prog.txt", "./prog.txt", "2", ""}).exit_code, 9);
+    EXPECT_EQ(folder.read("prog.txt"), "SIN");
+}
+
+TEST_F(Batch, CompileErrorGivesTheLineOnStandardError) {
+    folder.write("prog.txt", "SIN\r\nCOS\r\nFOO\r\n");
+    folder.write("prog.LST", "an older listing");
+    const auto result = run({"prog.txt", "prog.LST", "2", "prog.C3"});
+    EXPECT_EQ(result.exit_code, (3 * 256 + 10) & 0xFF);
+    EXPECT_EQ(result.err, "Compilation: ERROR at line 3    unknown instruction FOO \n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(folder.read("prog.LST"), "");
+    EXPECT_FALSE(folder.exists("prog.C3"));
+}
+
+TEST_F(Batch, LineFourAloneDecidesAboutTheC3File) {
+    folder.write("prog.txt", "#c3 0\r\n5 =5 STOP\r\n");
+    EXPECT_EQ(run({"prog.txt", "prog.LST", "2", "prog.C3"}).exit_code, 0);
+    EXPECT_EQ(folder.read("prog.C3"), c3_file_text("054550"));
+
+    folder.write("auto.txt", "#c3 2\r\nSIN\r\n");
+    EXPECT_EQ(run({"auto.txt", "auto.LST", "2", ""}).exit_code, 0);
+    EXPECT_FALSE(folder.exists("auto.C3"));
+}
+
+TEST_F(Batch, C3FileInAMissingFolder) {
+    folder.write("prog.txt", "SIN");
+    EXPECT_EQ(run({"prog.txt", "prog.LST", "2", "missing/prog.C3"}).exit_code, 11);
+    EXPECT_TRUE(folder.exists("prog.LST"));
+}
+
+TEST_F(Batch, ProgramLongerThanTheCalculator) {
+    folder.write("prog.txt", nops(106));
+    EXPECT_EQ(run({"prog.txt", "prog.LST", "2", "prog.C3"}).exit_code, 0);
+    EXPECT_FALSE(folder.exists("prog.C3"));
+    EXPECT_NE(folder.read("prog.LST").find("  105  |"), std::string::npos);
+}
+
+TEST_F(Batch, ImportFromC3) {
+    EXPECT_EQ(run({"prog.txt", "", "7", "missing.C3"}).exit_code, 3);
+    folder.write("empty.C3", "nothing");
+    EXPECT_EQ(run({"prog.txt", "", "7", "empty.C3"}).exit_code, 4);
+    EXPECT_FALSE(folder.exists("prog.txt"));
+
+    std::filesystem::copy_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/program_after_group.c3",
+                               folder.file("binary.C3"));
+    const auto result = run({"prog.txt", "ignored", "7", "binary.C3"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(folder.read("prog.txt"), crlf({"#reg 0 MyReg0", "#reg 5 MyReg5", "Label1:", "    5", "    =MyReg5",
+                                             "    L0    Label1", "    STOP"}));
+}
+
+TEST_F(Batch, ConvertCodes) {
+    folder.write("prog.txt", "precious");
+    EXPECT_EQ(run({"prog.txt", "", "8", "123"}).exit_code, 5);
+    EXPECT_EQ(run({"prog.txt", "", "8", ""}).exit_code, 5);
+    EXPECT_EQ(run({"prog.txt", "", "8", "5G"}).exit_code, 6);
+    EXPECT_EQ(run({"prog.txt", "", "8", "51"}).exit_code, 6);
+    EXPECT_EQ(folder.read("prog.txt"), "precious");
+    EXPECT_EQ(run({"missing/prog.txt", "", "8", "50"}).exit_code, 7);
+    EXPECT_EQ(run({"prog.txt", "", "8", "05455d0050"}).exit_code, 0);
+    EXPECT_EQ(folder.read("prog.txt").substr(0, 15), "#reg 0 MyReg0\r\n");
+}
+
+}  // namespace

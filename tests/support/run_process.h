@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a finished run of a program left behind.
+struct ProcessResult {
+    int exit_code = -1;  // the low 8 bits the system passes on; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs program with the arguments in working_directory, standard input closed,
+// and waits for it to end.
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& working_directory);
