@@ -10,33 +10,41 @@ passes=0
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 tm() { tmux -L "$socket" "$@"; }
-screen() { tm capture-pane -p -t menu; }
+session=none
+screen() { tm capture-pane -p -t "$session"; }
 row() { screen | sed -n "$(($1 + 1))p"; }
 
 check() {  # check NAME COMMAND...: one named expectation
     local name=$1; shift
     if "$@"; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $name"; screen | sed 's/^/    | /'; fi
 }
-# Waits (boundedly) until the screen shows the text.
-wait_for() {
-    for _ in $(seq 1 100); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+# Waits (boundedly) until the command succeeds.
+wait_until() {
+    for _ in $(seq 1 100); do "$@" && return 0; sleep 0.1; done
     return 1
 }
+# capture-pane drops trailing blanks, so texts are looked for without them.
+wait_for() { wait_until shows "$1"; }
 shows() { screen | grep -qF -- "$1"; }
 row_is() { [ "$(row "$1")" = "$2" ]; }
 row_blank() { [ -z "$(row "$1" | tr -d ' ')" ]; }
 
-start_menu() {  # start_menu FOLDER: a fresh run in its own terminal
-    tm kill-session -t menu 2>/dev/null
-    tm new-session -d -s menu -x 100 -y 30 -c "$1" \
+runs=0
+start_menu() {  # start_menu FOLDER: a fresh run in a terminal of its own
+    runs=$((runs + 1))
+    session="menu$runs"
+    tm new-session -d -s "$session" -x 100 -y 30 -c "$1" \
         "sh -c 'echo \$\$ > pid.txt; exec env -u VISUAL -u EDITOR TERM=xterm \"\$0\"' '$exe'; echo \"exit=\$?\" > '$1/exit.txt'; sleep 30"
-    wait_for "Your choice : "
+    wait_until row_is 23 "Your choice :"
 }
-type_line() { tm send-keys -t menu -l -- "$1"; tm send-keys -t menu Enter; }
-next_screen() {  # waits for the menu to be drawn again after a choice
-    sleep 0.2
-    wait_for "Your choice : "
+# Types a choice, waits for its echo, presses Enter; the old screen keeps the
+# echo until the menu clears it, so a bare prompt means the next screen.
+choose() {
+    tm send-keys -t "$session" -l -- "$1"
+    wait_until row_is 23 "Your choice : $1"
+    tm send-keys -t "$session" Enter
 }
+next_screen() { wait_until row_is 23 "Your choice :"; }
 
 # --- First start: no settings file -----------------------------------------
 mkdir -p "$work/first/my folder"
@@ -50,37 +58,37 @@ check "no source message"       row_is 20 "  No source defined"
 check "default editor"          row_is 21 "  Editor is vi"
 check "instruction count"       row_is 22 "  105 instructions."
 
-type_line "2"; next_screen
+choose "2"; next_screen
 check "compile without source"  row_is 20 "  No source selected!"
 check "other rows emptied"      row_blank 21
 
-type_line ""; next_screen
+tm send-keys -t "$session" Enter; wait_until row_blank 20
 check "status row 20 blank"     row_blank 20
 check "status row 21 blank"     row_blank 21
 check "status row 22 blank"     row_blank 22
 
 # Escape sequences (arrow keys) are swallowed; Backspace removes a character.
-tm send-keys -t menu Up Left; tm send-keys -t menu -l "x"; tm send-keys -t menu BSpace
-tm send-keys -t menu -l "2"; tm send-keys -t menu Enter; next_screen
+tm send-keys -t "$session" Up Left; tm send-keys -t "$session" -l "x"; tm send-keys -t "$session" BSpace
+choose "2"; next_screen
 check "arrows ignored, backspace" row_is 20 "  No source selected!"
 
 # Choice 1 with a typed path, completed with Tab.
-type_line "1"
-wait_for "File: "
+choose "1"
+wait_for "File:"
 check "dialog title"            shows "Select source file...  [TXT (*.TXT), All files (*.*)]"
-tm send-keys -t menu -l "my"; tm send-keys -t menu Tab; tm send-keys -t menu -l "pr"; tm send-keys -t menu Tab
+tm send-keys -t "$session" -l "my"; tm send-keys -t "$session" Tab; tm send-keys -t "$session" -l "pr"; tm send-keys -t "$session" Tab
 wait_for "File: my folder/prog.txt"
-tm send-keys -t menu Enter; next_screen
+tm send-keys -t "$session" Enter; next_screen
 check "source selected"         row_is 20 "  Source selected       : prog.txt"
 check "listing derived"         row_is 21 "  Compiled name will be : prog.LST"
 check "c3 derived"              row_is 22 "  Eventual C3 file      : prog.C3"
 
-type_line "2"; next_screen
+choose "2"; next_screen
 check "compiled"                row_is 20 "  Compilation successfull!"
 check "steps used"              row_is 21 "  2 steps used."
 check "listing written"         test -f "$work/first/my folder/prog.LST"
 
-type_line "q"
+choose "q"
 for _ in $(seq 1 50); do [ -f "$work/first/exit.txt" ] && break; sleep 0.1; done
 check "exit code 0"             grep -qx "exit=0" "$work/first/exit.txt"
 expected=$(printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$work/first/my folder/prog.txt" "$work/first/my folder/prog.LST" vi "$work/first/my folder/prog.C3" | od -c)
@@ -97,10 +105,10 @@ printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$work/editor/a b.txt" "$work/editor/a b.LST" 
 start_menu "$work/editor"
 check "start with source"       row_is 20 "  Starting with source file a b.txt"
 check "editor named"            row_is 21 "  Editor is fake editor.sh"
-type_line "3"; next_screen
+choose "3"; next_screen
 check "editing message"         row_is 20 "  Editing source file..."
 check "editor got one argument" test "$(cat "$work/editor/editor-args.txt")" = "$(printf '1\n%s' "$work/editor/a b.txt")"
-type_line "6"; next_screen
+choose "6"; next_screen
 check "help viewed"             row_is 20 "  Viewing HELP file..."
 check "help written"            test "$(wc -l < "$work/editor/brindlemark-help.txt")" -eq 239
 
