@@ -1,11 +1,35 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native build with its unit, end-to-end and
-# terminal tests.
+# terminal tests; the same suite built with the address and undefined-behaviour
+# sanitizers; each fuzzer for a bounded time from a fixed seed.
+#   FUZZ_SECONDS  time per fuzzer (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+fuzz_seconds=${FUZZ_SECONDS:-60}
 
 echo "== native build and tests"
 cmake -S . -B build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== sanitizer build and tests"
+CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_FUZZERS=ON
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== fuzzers, ${fuzz_seconds} s each"
+for target in compile c3_reader converter settings; do
+    scratch=$(mktemp -d)
+    # New inputs go to a scratch corpus; the committed seeds stay as they are.
+    if ! build-sanitize/fuzz/fuzz_$target -seed=1 -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+            -artifact_prefix="$scratch/" "$scratch" "fuzz/corpus/$target" > "$scratch/log" 2>&1; then
+        cat "$scratch/log"
+        echo "fuzz_$target found a problem; the input is in $scratch"
+        exit 1
+    fi
+    echo "fuzz_$target: $(grep -o 'number_of_executed_units: [0-9]*' "$scratch/log") , no finding"
+    rm -rf "$scratch"
+done
+echo "all tests passed"

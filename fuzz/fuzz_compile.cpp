@@ -1,0 +1,56 @@
+// Any bytes as a source file: the compile never breaks program memory, and its
+// listing is complete after a success and empty after an error.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "compiler/compilation.h"
+#include "compiler/compile_driver.h"
+#include "compiler/listing.h"
+#include "fuzz_check.h"
+#include "null_user_interface.h"
+#include "platform/file.h"
+#include "scratch_folder.h"
+
+namespace {
+
+int step_rows(const std::string& listing) {
+    int rows = 0;
+    for (std::size_t at = 0; (at = listing.find("\r\n  ", at)) != std::string::npos; at += 2)
+        if (listing.compare(at + 7, 5, "  |  ") == 0 && listing.compare(at + 14, 4, "  | ") == 0) ++rows;
+    return rows;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string source(reinterpret_cast<const char*>(data), size);
+    NullUserInterface ui;
+
+    Session in_memory{RunMode::batch, {}, ui};
+    Compilation c(source, in_memory);
+    const int result = compile_source(c);
+    FUZZ_CHECK(c.step_counter() <= kProgramCapacity);
+    for (const Step& step : c.program) {
+        FUZZ_CHECK(step.code.size() == 2);
+        for (const char ch : step.code) FUZZ_CHECK(std::string_view("0123456789ABCDEF-").find(ch) != std::string_view::npos);
+    }
+    FUZZ_CHECK(result == 0 || !in_memory.status[1].empty());
+
+    const std::string source_path = scratch_file("prog.txt"), listing_path = scratch_file("prog.LST");
+    FUZZ_CHECK(write_whole_file(source_path, source));
+    FUZZ_CHECK(write_whole_file(listing_path, "an older, longer listing that must go"));
+    Session on_disk{RunMode::batch, {}, ui};
+    const int exit_code = compile_program(source_path, listing_path, "", on_disk);
+    std::string listing;
+    FUZZ_CHECK(read_whole_file(listing_path, listing));
+    if (result == 0) {
+        FUZZ_CHECK(exit_code == 0);
+        FUZZ_CHECK(listing == listing_text(c));
+        FUZZ_CHECK(step_rows(listing) == c.step_counter());
+    } else {
+        FUZZ_CHECK((exit_code & 0xFF) == 10);
+        FUZZ_CHECK(listing.empty());
+    }
+    return 0;
+}
