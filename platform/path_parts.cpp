@@ -37,3 +37,11 @@ std::string extension_part(std::string_view path) {
     }
     return {};
 }
+
+std::string unquoted_program(std::string_view program) {
+    if (program.size() >= 2 && program.front() == '"') {
+        program.remove_prefix(1);
+        return std::string(up_to_quote(program));
+    }
+    return std::string(program);
+}

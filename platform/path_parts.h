@@ -17,3 +17,7 @@ std::string path_part(std::string_view path);
 // Searching back from the end (not past a separator), the text after the first
 // dot met, up to a double quote; empty when no dot is met.
 std::string extension_part(std::string_view path);
+
+// A program path as stored in the settings, perhaps in double quotes because it
+// holds blanks: the path inside them.
+std::string unquoted_program(std::string_view program);

@@ -7,20 +7,12 @@
 
 #include "platform/console.h"
 #include "platform/console_signals.h"
+#include "platform/path_parts.h"
 #include "platform/program_start.h"
 
 extern char** environ;
 
 namespace {
-
-// A path stored with quotes around it (one with blanks) names the program inside them.
-std::string unquoted(const std::string& program) {
-    if (program.size() >= 2 && program.front() == '"') {
-        const auto close = program.find('"', 1);
-        return program.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-    }
-    return program;
-}
 
 void wait_for(pid_t child) {
     for (;;) {
@@ -35,7 +27,7 @@ void wait_for(pid_t child) {
 
 bool run_program(const std::string& program, const std::string& argument,
                  const std::string& working_directory) {
-    const std::string path = unquoted(program);
+    const std::string path = unquoted_program(program);
     if (path.empty()) return false;
     // An argument vector: the argument stays one argument, blanks and all; no shell.
     std::vector<char*> argv{const_cast<char*>(path.c_str())};

@@ -35,7 +35,9 @@ protected:
     }
 
     void TearDown() override {
-        if (!command_file.empty()) EXPECT_EQ(folder.read("cmd.inf"), command_file);
+        if (!command_file.empty()) {
+            EXPECT_EQ(folder.read("cmd.inf"), command_file);
+        }
         EXPECT_FALSE(folder.exists("brindlemark.inf"));
     }
 };

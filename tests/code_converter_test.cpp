@@ -88,7 +88,9 @@ TEST(CodeConverter, FailuresLeaveTheDestinationAlone) {
         Session session{RunMode::batch, {codes, "", "", ""}, ui};
         EXPECT_EQ(convert_codes_to_source(folder.file("prog.txt"), session), result) << codes;
         EXPECT_EQ(session.status[1], status) << codes;
-        if (result != 0) EXPECT_EQ(folder.read("prog.txt"), "precious") << codes;
+        if (result != 0) {
+            EXPECT_EQ(folder.read("prog.txt"), "precious") << codes;
+        }
     }
 }
 

@@ -24,7 +24,9 @@ TEST(HelpFile, HasItsLinesWhereTheyBelong) {
         EXPECT_EQ(lines[i].find('\n'), std::string::npos) << i + 1;
         for (const char c : lines[i]) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x80 || byte < 0x20) EXPECT_TRUE(i + 1 == 38 && byte == 0xB2) << "line " << i + 1;
+            if (byte >= 0x80 || byte < 0x20) {
+                EXPECT_TRUE(i + 1 == 38 && byte == 0xB2) << "line " << i + 1;
+            }
         }
     }
     EXPECT_NE(lines[37].find("x\xB2 (or x^2)"), std::string::npos);
@@ -39,8 +41,9 @@ TEST(HelpFile, HasItsLinesWhereTheyBelong) {
     for (const auto& [number, line] : landmarks) EXPECT_EQ(lines[static_cast<std::size_t>(number - 1)], line) << number;
     // Each heading's underline has the heading's length.
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i + 1].starts_with("  --") && lines[i + 1].find_first_not_of(" -") == std::string::npos)
+        if (lines[i + 1].starts_with("  --") && lines[i + 1].find_first_not_of(" -") == std::string::npos) {
             EXPECT_EQ(lines[i].size(), lines[i + 1].size()) << i + 1;
+        }
 }
 
 TEST(HelpFile, WrittenAnewEachTime) {

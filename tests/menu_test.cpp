@@ -18,7 +18,7 @@ protected:
 
     void run(std::initializer_list<std::string> typed) {
         ui.typed.assign(typed.begin(), typed.end());
-        run_menu(session, settings, folder.path().string() + "/");
+        run_menu(session, settings, (folder.path() / "").string());
     }
     // The three Status line rows of each screen drawn.
     std::vector<std::vector<std::string>> status_rows() const {

@@ -7,6 +7,7 @@
 #include "platform/command_line.h"
 #include "platform/integer_reading.h"
 #include "platform/path_parts.h"
+#include "platform/program_command_line.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
 
@@ -83,6 +84,22 @@ TEST(CommandLine, SplitsAtBlanksAndKeepsQuotedBlanks) {
         {"bm \"\"", {""}},
     };
     for (const auto& [line, words] : cases) EXPECT_EQ(split_command_line(line), words) << line;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramCommandLine, QuotesTheProgramAndAnArgumentWithBlanks) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"notepad.exe", "", "\"notepad.exe\""},
+        {"notepad.exe", "C:\\work\\prog.txt", "\"notepad.exe\" C:\\work\\prog.txt"},
+        {"C:\\Program Files\\ed.exe", "C:\\my work\\prog.txt", "\"C:\\Program Files\\ed.exe\" \"C:\\my work\\prog.txt\""},
+        {"\"C:\\Program Files\\ed.exe\"", "\"C:\\my work\\a.txt\"", "\"C:\\Program Files\\ed.exe\" \"C:\\my work\\a.txt\""},
+    };
+    for (const auto& [program, argument, line] : cases) EXPECT_EQ(program_command_line(program, argument), line);
+    EXPECT_EQ(unquoted_program("\"C:\\Program Files\\ed.exe\""), "C:\\Program Files\\ed.exe");
+    EXPECT_EQ(unquoted_program("/usr/bin/vi"), "/usr/bin/vi");
 }
 
 }  // namespace
