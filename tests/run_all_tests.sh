@@ -9,16 +9,16 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-echo "== native build and tests"
-cmake -S . -B build
+echo "== native build and tests (the benchmarks are built, not run)"
+cmake -S . -B build -DBRINDLEMARK_BENCHMARKS=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== sanitizer build and tests"
 CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_FUZZERS=ON
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== fuzzers, ${fuzz_seconds} s each"
 for target in compile c3_reader converter settings; do
@@ -41,5 +41,5 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
     -DBRINDLEMARK_NATIVE_EXECUTABLE="$PWD/build/brindlemark"
 cmake --build build-windows -j "$jobs"
 wineboot --init >/dev/null 2>&1 || true
-ctest --test-dir build-windows --output-on-failure
+ctest --test-dir build-windows --output-on-failure --no-tests=error
 echo "all tests passed"
