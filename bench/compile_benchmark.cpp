@@ -11,22 +11,9 @@
 #include "compiler/instruction_table.h"
 #include "compiler/listing.h"
 #include "exchange/code_converter.h"
-#include "platform/user_interface.h"
+#include "support/null_user_interface.h"
 
 namespace {
-
-class SilentUserInterface final : public UserInterface {
-public:
-    void clear_console() override {}
-    void console_color(int, int) override {}
-    void console_locate(int, int) override {}
-    void print_text(std::string_view) override {}
-    void print_line(std::string_view) override {}
-    std::optional<std::string> read_console_line() override { return std::nullopt; }
-    std::string open_file_dialog(std::string_view, std::string_view) override { return {}; }
-    void message_box(std::string_view, std::string_view) override {}
-    bool run_program(const std::string&, const std::string&, const std::string&) override { return false; }
-};
 
 // About 500 steps of everything the language has: numbers, structures, names, labels.
 std::string large_source() {
@@ -40,7 +27,7 @@ std::string large_source() {
 }
 
 void compile_text(benchmark::State& state, const std::string& source) {
-    SilentUserInterface ui;
+    NullUserInterface ui;
     for (auto _ : state) {
         Session session{RunMode::batch, {}, ui};
         Compilation c(source, session);

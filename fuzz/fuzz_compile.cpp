@@ -8,7 +8,7 @@
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
 #include "fuzz_check.h"
-#include "null_user_interface.h"
+#include "support/null_user_interface.h"
 #include "platform/file.h"
 #include "scratch_folder.h"
 

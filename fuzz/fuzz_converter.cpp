@@ -11,7 +11,7 @@
 #include "compiler/compile_driver.h"
 #include "exchange/code_converter.h"
 #include "fuzz_check.h"
-#include "null_user_interface.h"
+#include "support/null_user_interface.h"
 #include "platform/text_case.h"
 
 namespace {
