@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native build with its unit, end-to-end and
 # terminal tests; the same suite built with the address and undefined-behaviour
-# sanitizers; each fuzzer for a bounded time from a fixed seed; the Windows
-# build cross-compiled with MinGW-w64, its tests run under Wine.
+# sanitizers; the Windows build cross-compiled with MinGW-w64, its tests run
+# under Wine; each fuzzer for a bounded time from a fixed seed.
 #   FUZZ_SECONDS  time per fuzzer (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +20,16 @@ CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
+echo "== Windows build, tests under Wine"
+# A Wine of its own, and no display: a message box then returns at once.
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DBRINDLEMARK_NATIVE_EXECUTABLE="$PWD/build/brindlemark"
+cmake --build build-windows -j "$jobs"
+wineboot --init >/dev/null 2>&1 || true
+ctest --test-dir build-windows --output-on-failure --no-tests=error
+
 echo "== fuzzers, ${fuzz_seconds} s each"
 for target in compile c3_reader converter settings; do
     scratch=$(mktemp -d)
@@ -33,13 +43,4 @@ for target in compile c3_reader converter settings; do
     echo "fuzz_$target: $(grep -o 'number_of_executed_units: [0-9]*' "$scratch/log") , no finding"
     rm -rf "$scratch"
 done
-echo "== Windows build, tests under Wine"
-# A Wine of its own, and no display: a message box then returns at once.
-export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
-unset DISPLAY WAYLAND_DISPLAY
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DBRINDLEMARK_NATIVE_EXECUTABLE="$PWD/build/brindlemark"
-cmake --build build-windows -j "$jobs"
-wineboot --init >/dev/null 2>&1 || true
-ctest --test-dir build-windows --output-on-failure --no-tests=error
-echo "all tests passed"
+echo "fuzzers: 4 passed, 0 failed"
