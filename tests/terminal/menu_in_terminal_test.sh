@@ -3,31 +3,7 @@
 # back with capture-pane, as a user would see it.
 set -u
 exe=$(realpath "$1")
-work=$(mktemp -d)
-socket="brindlemark-test-$$"
-failures=0
-passes=0
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-tm() { tmux -L "$socket" "$@"; }
-session=none
-screen() { tm capture-pane -p -t "$session"; }
-row() { screen | sed -n "$(($1 + 1))p"; }
-
-check() {  # check NAME COMMAND...: one named expectation
-    local name=$1; shift
-    if "$@"; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $name"; screen | sed 's/^/    | /'; fi
-}
-# Waits (boundedly) until the command succeeds.
-wait_until() {
-    for _ in $(seq 1 100); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-# capture-pane drops trailing blanks, so texts are looked for without them.
-wait_for() { wait_until shows "$1"; }
-shows() { screen | grep -qF -- "$1"; }
-row_is() { [ "$(row "$1")" = "$2" ]; }
-row_blank() { [ -z "$(row "$1" | tr -d ' ')" ]; }
+source "$(dirname "$0")/../support/screen_checks.sh"
 
 runs=0
 start_menu() {  # start_menu FOLDER: a fresh run in a terminal of its own
@@ -131,5 +107,4 @@ out=$(cd "$work/piped" && printf '8\n' | "$exe" 2>&1); code=$?
 check "end of input quits"      test "$code" -eq 0
 check "settings saved at end"   test -f "$work/piped/brindlemark.inf"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
