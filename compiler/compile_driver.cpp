@@ -140,6 +140,16 @@ std::int32_t compile_error_exit_code(const Compilation& c) {
     return static_cast<std::int32_t>(line * 256u + 10u);
 }
 
+// One word: a number, a label definition or an instruction; 0 or the statement's error.
+int compile_word(Compilation& c, const std::string& word) {
+    int result;
+    if (word.front() == '$') result = compile_number(c, word);
+    else if (word.back() == ':') result = define_label(c, word);
+    else result = compile_instruction(c, word);
+    if (c.program_overflow) result = fail(c, "   program exceeds 512 steps !");
+    return result;
+}
+
 }  // namespace
 
 std::int64_t line_number(const Compilation& c) {
@@ -150,15 +160,6 @@ std::string program_characters(const Compilation& c) {
     std::string characters;
     for (const Step& step : c.program) characters += step.code;
     return characters;
-}
-
-int compile_word(Compilation& c, const std::string& word) {
-    int result;
-    if (word.front() == '$') result = compile_number(c, word);
-    else if (word.back() == ':') result = define_label(c, word);
-    else result = compile_instruction(c, word);
-    if (c.program_overflow) result = fail(c, "   program exceeds 512 steps !");
-    return result;
 }
 
 int compile_source(Compilation& c) {

@@ -25,8 +25,5 @@ int compile_source(Compilation& c);
 // The number that "ERROR at line " reports: LF bytes read plus the line base.
 std::int64_t line_number(const Compilation& c);
 
-// Compiles one word; 0 or the statement's error.
-int compile_word(Compilation& c, const std::string& word);
-
 // The code characters of every step, in order, as a C3 file holds them.
 std::string program_characters(const Compilation& c);

@@ -11,7 +11,6 @@ public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
 
     bool at_end() const { return position_ >= bytes_.size(); }
-    std::size_t position() const { return position_; }
     std::size_t remaining() const { return at_end() ? 0 : bytes_.size() - position_; }
 
     // The next byte, or -1 at the end.

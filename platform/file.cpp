@@ -7,6 +7,15 @@
 
 namespace {
 
+std::FILE* open_stream(const std::string& path, FileMode mode) {
+    switch (mode) {
+        case FileMode::read: return std::fopen(path.c_str(), "rb");
+        case FileMode::write: return std::fopen(path.c_str(), "wb");
+        case FileMode::update: return open_for_update(path);
+    }
+    return nullptr;
+}
+
 std::vector<File*>& open_files() {
     static std::vector<File*> files;
     return files;

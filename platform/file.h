@@ -45,6 +45,6 @@ bool write_whole_file(const std::string& path, std::string_view bytes);
 // True when both paths exist and name the same file (links and relative names included).
 bool same_file(const std::string& a, const std::string& b);
 
-// Implemented once per platform.
-std::FILE* open_stream(const std::string& path, FileMode mode);
+// Implemented once per platform: read and write, created when missing, kept when not.
+std::FILE* open_for_update(const std::string& path);
 bool truncate_stream(std::FILE* stream, long long size);

@@ -4,22 +4,13 @@
 
 #include "platform/file.h"
 
-std::FILE* open_stream(const std::string& path, FileMode mode) {
-    switch (mode) {
-        case FileMode::read:
-            return std::fopen(path.c_str(), "rb");
-        case FileMode::write:
-            return std::fopen(path.c_str(), "wb");
-        case FileMode::update: {
-            // One call that creates a missing file without emptying an existing one.
-            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
-            if (fd < 0) return nullptr;
-            std::FILE* stream = ::fdopen(fd, "r+b");
-            if (stream == nullptr) ::close(fd);
-            return stream;
-        }
-    }
-    return nullptr;
+std::FILE* open_for_update(const std::string& path) {
+    // One call that creates a missing file without emptying an existing one.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, "r+b");
+    if (stream == nullptr) ::close(fd);
+    return stream;
 }
 
 bool truncate_stream(std::FILE* stream, long long size) {

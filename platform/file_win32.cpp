@@ -5,20 +5,11 @@
 
 #include "platform/file.h"
 
-std::FILE* open_stream(const std::string& path, FileMode mode) {
-    switch (mode) {
-        case FileMode::read:
-            return std::fopen(path.c_str(), "rb");
-        case FileMode::write:
-            return std::fopen(path.c_str(), "wb");
-        case FileMode::update: {
-            // Keep an existing file's contents; create a missing one.
-            std::FILE* stream = std::fopen(path.c_str(), "r+b");
-            if (stream == nullptr && errno == ENOENT) stream = std::fopen(path.c_str(), "w+b");
-            return stream;
-        }
-    }
-    return nullptr;
+std::FILE* open_for_update(const std::string& path) {
+    // Keep an existing file's contents; create a missing one.
+    std::FILE* stream = std::fopen(path.c_str(), "r+b");
+    if (stream == nullptr && errno == ENOENT) stream = std::fopen(path.c_str(), "w+b");
+    return stream;
 }
 
 bool truncate_stream(std::FILE* stream, long long size) {
