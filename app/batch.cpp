@@ -1,25 +1,39 @@
 #include "app/batch.h"
 
-#include "compiler/compile_driver.h"
-#include "exchange/c3_reader.h"
-#include "exchange/code_converter.h"
+#include "app/c3_import.h"
+#include "app/code_conversion.h"
+#include "app/commands.h"
+#include "app/compile_command.h"
+#include "app/exit_codes.h"
+#include "app/settings.h"
 #include "platform/text_case.h"
 
-int run_batch(Session& session, const Settings& command) {
+bool load_batch_command(const std::string& path, BatchCommand& command) {
+    FourLines lines;
+    if (!load_four_lines(path, lines)) return false;
+    command = BatchCommand{lines[0], lines[1], lines[2], lines[3]};
+    return true;
+}
+
+int batch_compile(Session& session, const BatchCommand& command) {
+    if (command.source_path.empty()) return kExitUnknownCommand;
+    return compile_program(command.source_path, command.listing_path, command.fourth_line, session);
+}
+
+int batch_import_from_c3(Session& session, const BatchCommand& command) {
+    if (const int failed = read_c3_file(command.fourth_line, session); failed != 0) return failed;
+    return convert_codes_to_source(command.source_path, session);
+}
+
+int batch_convert_codes(Session& session, const BatchCommand& command) {
+    session.status[0] = command.fourth_line;
+    return convert_codes_to_source(command.source_path, session);
+}
+
+int run_batch(Session& session, const BatchCommand& command) {
     // Compared whole: "2 " and "02" are no command. Menu choices other than
     // these end here too, without running anything.
-    const std::string number = upper_case(command.editor_path);
-    if (number == "2") {
-        if (command.source_path.empty()) return kExitUnknownCommand;
-        return compile_program(command.source_path, command.listing_path, command.c3_path, session);
-    }
-    if (number == "7") {
-        if (const int failed = read_c3_file(command.c3_path, session); failed != 0) return failed;
-        return convert_codes_to_source(command.source_path, session);
-    }
-    if (number == "8") {
-        session.status[0] = command.c3_path;
-        return convert_codes_to_source(command.source_path, session);
-    }
-    return kExitUnknownCommand;
+    const Command* found = find_command(upper_case(command.number));
+    if (found == nullptr || found->batch_action == nullptr) return kExitUnknownCommand;
+    return found->batch_action(session, command);
 }

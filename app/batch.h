@@ -1,11 +1,25 @@
 #pragma once
 
-#include "app/settings.h"
+#include <string>
+
 #include "platform/session.h"
 
-inline constexpr int kExitCantReadCommandFile = 1;
-inline constexpr int kExitUnknownCommand = 2;
+// The one command of a command file: its four lines, in the settings file's format.
+struct BatchCommand {
+    std::string source_path;   // line 1: the source to compile, or the text file to write
+    std::string listing_path;  // line 2: the listing of command 2
+    std::string number;        // line 3: the command number
+    std::string fourth_line;   // line 4: command 2 the C3 file to write, 7 the C3 file to read, 8 the code string
+};
 
-// Carries out the one command of a command file (line 3: 2 compile, 7 import
-// from a C3 file, 8 convert a code string) and gives the exit code.
-int run_batch(Session& session, const Settings& command);
+// False, and nothing changed, when the command file cannot be read.
+bool load_batch_command(const std::string& path, BatchCommand& command);
+
+// Carries out the command (2 compile, 7 import from a C3 file, 8 convert a
+// code string) and gives the exit code.
+int run_batch(Session& session, const BatchCommand& command);
+
+// The batch side of the commands.
+int batch_compile(Session& session, const BatchCommand& command);
+int batch_import_from_c3(Session& session, const BatchCommand& command);
+int batch_convert_codes(Session& session, const BatchCommand& command);

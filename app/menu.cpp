@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/menu_choices.h"
+#include "app/commands.h"
 #include "platform/text_case.h"
 
 namespace {
@@ -25,12 +25,6 @@ std::array<std::string, 6> banner_rows() {
     };
 }
 
-constexpr std::array<const char*, 9> kMenuLines{
-    " 1: Change current source", " 2: Compile source",       " 3: Edit source",
-    " 4: View compiled source",  " 5: Change current editor", " 6: View HELP file",
-    " 7: Import program from C3 file", " 8: Create source from HEX codes", " Q: Quit",
-};
-
 }  // namespace
 
 void draw_menu_screen(Session& session) {
@@ -41,7 +35,7 @@ void draw_menu_screen(Session& session) {
     for (const std::string& row : banner_rows()) ui.print_line(row);
     ui.console_color(kGrey, kBlack);
     ui.print_line("");
-    for (const char* line : kMenuLines) ui.print_line(line);
+    for (const Command& command : commands()) ui.print_line(command.menu_line);
     for (int i = 0; i < 3; ++i) ui.print_line("");
     ui.console_color(kWhite, kBlack);
     for (int slot = 1; slot <= 3; ++slot) {
@@ -52,21 +46,16 @@ void draw_menu_screen(Session& session) {
 }
 
 void run_menu(Session& session, Settings& settings, const std::string& current_directory) {
+    MenuContext context{session, settings, current_directory};
     for (;;) {
         draw_menu_screen(session);
         // The prompt stands below the Status lines, so that it covers no menu line.
         session.ui.print_text("Your choice : ");
         const auto line = session.ui.read_console_line();
         if (!line) return;  // the input has ended: there is nobody left to ask
-        const std::string choice = upper_case(*line);
-        if (choice == "1") change_source(session, settings);
-        else if (choice == "2") compile_source_file(session, settings);
-        else if (choice == "3") edit_source(session, settings);
-        else if (choice == "4") view_listing(session, settings);
-        else if (choice == "5") change_editor(session, settings);
-        else if (choice == "6") view_help(session, settings, current_directory);
-        else if (choice == "7") import_from_c3(session, settings);
-        else if (choice == "8") create_source_from_codes(session, settings);
-        else if (choice == "Q") return;
+        const Command* command = find_command(upper_case(*line));
+        if (command == nullptr) continue;
+        if (command->menu_action == nullptr) return;  // Q
+        command->menu_action(context);
     }
 }

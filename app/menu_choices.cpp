@@ -2,9 +2,9 @@
 
 #include "app/help_file.h"
 #include "app/output_paths.h"
-#include "compiler/compile_driver.h"
-#include "exchange/c3_reader.h"
-#include "exchange/code_converter.h"
+#include "app/c3_import.h"
+#include "app/code_conversion.h"
+#include "app/compile_command.h"
 #include "platform/path_parts.h"
 
 namespace {

@@ -4,14 +4,18 @@
 #include "platform/file.h"
 #include "platform/text_lines.h"
 
-bool load_settings(const std::string& path, Settings& settings) {
+bool load_four_lines(const std::string& path, FourLines& lines) {
     std::string bytes;
     if (!read_whole_file(path, bytes)) return false;
     ByteReader reader(bytes);
-    settings.source_path = read_text_line(reader);
-    settings.listing_path = read_text_line(reader);
-    settings.editor_path = read_text_line(reader);
-    settings.c3_path = read_text_line(reader);
+    for (std::string& line : lines) line = read_text_line(reader);
+    return true;
+}
+
+bool load_settings(const std::string& path, Settings& settings) {
+    FourLines lines;
+    if (!load_four_lines(path, lines)) return false;
+    settings = Settings{lines[0], lines[1], lines[2], lines[3]};
     return true;
 }
 

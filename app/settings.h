@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 // The four lines of the settings file, which batch mode reads from its
@@ -10,6 +11,13 @@ struct Settings {
     std::string editor_path;  // in a command file: the command number
     std::string c3_path;      // in a command file for command 8: the code string
 };
+
+// The four lines of a settings or command file.
+using FourLines = std::array<std::string, 4>;
+
+// Four lines, each ended by CR, LF, CR LF or a zero byte; missing lines are
+// empty and lines after the fourth are not read. False when the file cannot be read.
+bool load_four_lines(const std::string& path, FourLines& lines);
 
 // Four lines, each ended by CR, LF, CR LF or a zero byte; missing lines are
 // empty and lines after the fourth are not read. False, and nothing changed,

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/batch.h"
+#include "app/exit_codes.h"
 #include "app/menu.h"
 #include "app/settings.h"
 #include "compiler/instruction_table.h"
@@ -37,14 +38,18 @@ int run_brindlemark(const std::vector<std::string>& arguments) {
     const RunMode mode = arguments.empty() ? RunMode::interactive : RunMode::batch;
     const std::string settings_path = mode == RunMode::batch ? arguments.front() : directory + "brindlemark.inf";
 
+    Session session{mode, {}, system_user_interface()};
+    if (mode == RunMode::batch) {
+        BatchCommand command;
+        if (!load_batch_command(settings_path, command)) return kExitCantReadCommandFile;
+        return run_batch(session, command);
+    }
+
     Settings settings;
     if (!load_settings(settings_path, settings)) {
         settings = Settings{};
         settings.editor_path = default_editor();
-        if (mode == RunMode::batch) return kExitCantReadCommandFile;
     }
-    Session session{mode, {}, system_user_interface()};
-    if (mode == RunMode::batch) return run_batch(session, settings);
 
     set_start_messages(session.status, settings, instruction_count);
     open_console();

@@ -11,7 +11,6 @@
 #include "compiler/instruction_table.h"
 #include "compiler/listing.h"
 #include "exchange/code_converter.h"
-#include "support/null_user_interface.h"
 
 namespace {
 
@@ -27,12 +26,9 @@ std::string large_source() {
 }
 
 void compile_text(benchmark::State& state, const std::string& source) {
-    NullUserInterface ui;
     for (auto _ : state) {
-        Session session{RunMode::batch, {}, ui};
-        Compilation c(source, session);
-        benchmark::DoNotOptimize(compile_source(c));
-        benchmark::DoNotOptimize(listing_text(c));
+        const CompileResult result = compile_source_text(source);
+        benchmark::DoNotOptimize(listing_text(result));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }

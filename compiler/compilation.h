@@ -1,12 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compiler/tokenizer.h"
-#include "platform/session.h"
 
 inline constexpr int kProgramCapacity = 512;
 inline constexpr int kLabelCapacity = 512;
@@ -21,9 +21,22 @@ inline constexpr int kStatementFailed = 1;
 
 inline constexpr const char* kUnexpectedEnd = "   unexpected end of file !";
 
+// What a compilation is asked to do besides compiling.
+struct CompileOptions {
+    int line_base = 1;        // the number of the first line, until #base changes it
+    bool interactive = true;  // a batch caller decides about the C3 file itself: #c3 is then ignored
+};
+
+enum class StepKind { instruction, address };
+
 struct Step {
-    std::string code;  // two characters: a hex byte, or the address form of an address step
+    std::string code;  // two characters: a hex byte, or the address form of an address step ("-0" for 100)
     std::string keys;  // the keys a person presses for it
+    int line = 0;      // the source line of the word that made it, as #base counts lines
+    StepKind kind = StepKind::instruction;
+
+    // The byte the calculator holds: "-" stands for the digit A.
+    std::uint8_t byte() const;
 };
 
 struct Label {
@@ -37,23 +50,37 @@ struct PendingReference {
     int step;
 };
 
+enum class StructureKind { for_loop, do_loop, repeat, while_exit, if_branch };
+
 struct StructureRecord {
-    std::string tag;  // kind in the first two characters, then a register digit or a label
-    int step;
+    StructureKind kind;
+    int step;                  // where the structure began
+    int counter_register = 0;  // FOR
+    std::string label;         // WHILE and IF: the automatic label of the forward jump
+
+    // The kind's two letters followed by the register digit or the label, as Status line 0 shows it.
+    std::string tag() const;
 };
+
+// The compile's messages: slot 1 the outcome, 2 the detail of an error, 0 the
+// tag of the last structure closed.
+using CompileMessages = std::array<std::string, 4>;
 
 // Everything one compilation owns; a fresh one is the reset.
 struct Compilation {
-    Compilation(std::string_view source, Session& session)
-        : tokenizer(source), session(session) {
+    Compilation(std::string_view source, CompileOptions options = {})
+        : tokenizer(source), interactive(options.interactive), line_base(options.line_base) {
         program.reserve(kProgramCapacity);
     }
 
     int step_counter() const { return static_cast<int>(program.size()); }
-    StatusLines& status() { return session.status; }
+    CompileMessages& status() { return messages; }
+    const CompileMessages& status() const { return messages; }
 
     Tokenizer tokenizer;
-    Session& session;
+    int statement_line_counter = 0;  // the LF bytes before the word being compiled
+    bool interactive;
+    CompileMessages messages;
 
     std::vector<Step> program;
     bool program_overflow = false;  // a step was refused because memory is full
@@ -70,4 +97,8 @@ struct Compilation {
 
     int line_base = 1;
     int c3_output_mode = 0;
+
+    bool failed_at_end = false;  // the end checks found the error
+    int end_error_step = -1;     // the step that error concerns
+
 };

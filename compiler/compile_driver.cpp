@@ -8,10 +8,7 @@
 #include "compiler/program_memory.h"
 #include "compiler/register_names.h"
 #include "compiler/structures.h"
-#include "exchange/c3_writer.h"
-#include "platform/file.h"
 #include "platform/integer_reading.h"
-#include "platform/path_parts.h"
 
 namespace {
 
@@ -35,7 +32,7 @@ int compile_directive(Compilation& c, int index) {
     if (!read_operand(c, operand)) return kStatementFailed;
     if (index == kBaseDirective) c.line_base = read_integer32(operand);
     // A batch caller decides about the C3 file with its command file alone.
-    else if (c.session.interactive()) c.c3_output_mode = read_integer32(operand);
+    else if (c.interactive) c.c3_output_mode = read_integer32(operand);
     return kStatementOk;
 }
 
@@ -45,26 +42,27 @@ int compile_loop_instruction(Compilation& c, int index, const std::string& word)
     const int address = parse_address(c, operand);
     if (address >= kIndirect) return fail(c, "   unavailable indirect addressing " + word + " " + operand);
     if (address < 0) return address;
-    emit_step(c, index, kPrefixF, kNoRegister, "");
-    emit_step(c, -address, kNoPrefix, kNoRegister, "");
+    const InstructionForm form = instruction_form(index);
+    emit_step(c, InstructionStep{index, form.prefix, form.direct_code});
+    emit_address_step(c, address);
     return kStatementOk;
 }
 
-int compile_jump(Compilation& c, int index, const std::string& word) {
-    // IF(test)GOTO jumps when the test holds: the calculator's opposite test, six entries back.
-    if (word.starts_with("IF")) index -= kReciprocalTestDistance;
+int compile_jump(Compilation& c, int index) {
+    // IF(test)GOTO jumps when the test holds: it compiles as the calculator's opposite test.
+    if (const int test = if_goto_test_entry(index)) index = test;
     std::string operand;
     if (!read_operand(c, operand)) return kStatementFailed;
     const int address = parse_address(c, operand);
-    const std::string_view code = instruction(index).code;
+    const InstructionForm form = instruction_form(index);
     if (address >= kIndirect) {
-        emit_step(c, index, kPrefixK, address, std::string(1, code[3]));
+        const int r = address % 16;
+        emit_step(c, InstructionStep{index, Prefix::k, static_cast<std::uint8_t>(form.indirect_digit * 16 + r), r});
         return kStatementOk;
     }
     if (address < 0) return address;
-    const int prefix = code[0] - '0';
-    emit_step(c, index, prefix, kNoRegister, std::string(code.substr(1, 2)));
-    emit_step(c, -address, kNoPrefix, kNoRegister, "");
+    emit_step(c, InstructionStep{index, form.prefix, form.direct_code});
+    emit_address_step(c, address);
     return kStatementOk;
 }
 
@@ -72,13 +70,21 @@ int compile_register_access(Compilation& c, int index) {
     std::string operand;
     if (!read_operand(c, operand)) return kStatementFailed;
     const int r = parse_register(c, operand);
-    const std::string_view code = instruction(index).code;
+    const InstructionForm form = instruction_form(index);
     if (r >= kIndirect) {
-        emit_step(c, index, kPrefixK, r, std::string(1, code[1]));
+        const int digit = r % 16;
+        emit_step(c, InstructionStep{index, Prefix::k, static_cast<std::uint8_t>(form.indirect_digit * 16 + digit), digit});
         return kStatementOk;
     }
     if (r < 0) return r;
-    emit_step(c, index, kNoPrefix, r, std::string(1, code[0]));
+    emit_step(c, InstructionStep{index, form.prefix, static_cast<std::uint8_t>(form.direct_code + r), r});
+    return kStatementOk;
+}
+
+// A key step, with the prefix key its group is entered with.
+int compile_key(Compilation& c, int index) {
+    const InstructionForm form = instruction_form(index);
+    emit_step(c, InstructionStep{index, form.prefix, form.direct_code});
     return kStatementOk;
 }
 
@@ -87,11 +93,11 @@ int compile_instruction(Compilation& c, const std::string& word) {
     if (index == 0) return fail(c, "   unknown instruction " + word);
     switch (instruction(index).group) {
         case kDirectives: return compile_directive(c, index);
-        case kPlainKeys: emit_step(c, index, kNoPrefix, kNoRegister, ""); return kStatementOk;
-        case kFunctionKeys: emit_step(c, index, kPrefixF, kNoRegister, ""); return kStatementOk;
-        case kExtraKeys: emit_step(c, index, kPrefixK, kNoRegister, ""); return kStatementOk;
+        case kPlainKeys:
+        case kFunctionKeys:
+        case kExtraKeys: return compile_key(c, index);
         case kLoops: return compile_loop_instruction(c, index, word);
-        case kJumps: return compile_jump(c, index, word);
+        case kJumps: return compile_jump(c, index);
         case kRegisters: return compile_register_access(c, index);
         case kStructures: return compile_structure(c, index);
         default: return fail(c, "   unknown instruction " + word);
@@ -102,42 +108,28 @@ int compile_instruction(Compilation& c, const std::string& word) {
 // left open, whose message wins when both apply.
 int check_end_of_source(Compilation& c) {
     int result = kStatementOk;
-    if (const auto name = first_unresolved_reference(c)) {
-        c.status()[1] = "Error: unresolved reference " + *name;
+    c.failed_at_end = true;
+    if (const auto reference = first_unresolved_reference(c)) {
+        c.status()[1] = "Error: unresolved reference " + reference->name;
+        c.end_error_step = reference->step;
         result = kStatementFailed;
     }
     if (const auto open = pop_structure(c)) {
-        c.status()[1] = "End of file: " + structure_word(open->tag) + " (from step " +
+        c.status()[1] = "End of file: " + structure_word(open->kind) + " (from step " +
                         std::to_string(open->step) + ") Structure Not closed!";
+        c.end_error_step = open->step;
         result = kStatementFailed;
     }
     return result;
 }
 
-bool names_same_file(const std::string& path, const std::string& a, const std::string& b) {
-    return same_file(path, a) || same_file(path, b);
-}
-
-// The C3 file after a successful compile; false when it could not be written.
-bool write_requested_c3(Compilation& c, const std::string& source_path, const std::string& listing_path,
-                        const std::string& c3_path) {
-    std::string path;
-    if (c.c3_output_mode == 1) {
-        path = c.session.ui.open_file_dialog("Select Calc 3000 output file...", "C3 (*.C3)|*.C3|All files (*.*)|*.*");
-        if (path.empty()) return true;
-    } else if (c.c3_output_mode == 2) {
-        path = c3_path;
-    } else {
-        return true;
-    }
-    // Never let the C3 file take the place of the source or of the new listing.
-    if (names_same_file(path, source_path, listing_path)) return false;
-    return write_c3_file(path, program_characters(c));
-}
-
-std::int32_t compile_error_exit_code(const Compilation& c) {
-    const auto line = static_cast<std::uint32_t>(line_number(c));
-    return static_cast<std::int32_t>(line * 256u + 10u);
+// The line an editor shows for the error: the failing word's, or for an error
+// found at the end the line of the step it concerns, when that step exists.
+std::int64_t error_word_line(const Compilation& c) {
+    if (!c.failed_at_end) return c.statement_line_counter + c.line_base;
+    if (c.end_error_step >= 0 && c.end_error_step < c.step_counter())
+        return c.program[static_cast<std::size_t>(c.end_error_step)].line;
+    return line_number(c);
 }
 
 // One word: a number, a label definition or an instruction; 0 or the statement's error.
@@ -156,9 +148,9 @@ std::int64_t line_number(const Compilation& c) {
     return static_cast<std::int64_t>(c.tokenizer.line_counter()) + c.line_base;
 }
 
-std::string program_characters(const Compilation& c) {
+std::string program_characters(const std::vector<Step>& steps) {
     std::string characters;
-    for (const Step& step : c.program) characters += step.code;
+    for (const Step& step : steps) characters += step.code;
     return characters;
 }
 
@@ -166,6 +158,7 @@ int compile_source(Compilation& c) {
     int result = kStatementOk;
     while (result == kStatementOk) {
         const std::string word = c.tokenizer.next_token();
+        c.statement_line_counter = c.tokenizer.word_line_counter();
         if (!word.empty()) result = compile_word(c, word);
         if (c.tokenizer.at_end()) break;
     }
@@ -176,54 +169,27 @@ int compile_source(Compilation& c) {
     return check_end_of_source(c);
 }
 
-int compile_program(const std::string& source_path, const std::string& listing_path,
-                    const std::string& c3_path, Session& session) {
-    StatusLines& status = session.status;
-    if (session.interactive()) {
-        session.ui.clear_console();
-        session.ui.print_line(" Opening source file " + file_part(source_path) + "...");
-    }
-    std::string source;
-    if (!read_whole_file(source_path, source)) {
-        status[1] = "Can't open source file!";
-        return kExitCantOpenSource;
-    }
-    if (session.interactive()) session.ui.print_line(" Creating compiled file " + file_part(listing_path) + "...");
-    // The listing must never overwrite the source it is made from.
-    std::unique_ptr<File> listing;
-    if (!same_file(listing_path, source_path)) listing = File::open(listing_path, FileMode::update);
-    if (!listing) {
-        status[1] = "Can't create output file!";
-        return kExitCantCreateListing;
-    }
+std::string Diagnostic::message() const {
+    std::string text = at_end ? summary : detail;
+    if (text.starts_with("Error: ")) text.erase(0, 7);
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
 
-    Compilation c(source, session);
-    if (!session.interactive() && !c3_path.empty()) c.c3_output_mode = 2;
-    const int result = compile_source(c);
-    if (result != kStatementOk) {
-        // Nothing was written: the listing is left empty.
-        listing->rewind();
-        listing->cut_here();
-        listing->close();
-        if (!session.interactive())
-            session.ui.message_box("Compilation", status[1] + " " + status[2] + " " + status[3]);
-        return compile_error_exit_code(c);
+CompileResult compile_source_text(std::string_view source, const CompileOptions& options) {
+    Compilation c(source, options);
+    const int status = compile_source(c);
+    CompileResult result;
+    if (status != kStatementOk) {
+        result.diagnostic =
+            Diagnostic{c.status()[1], c.status()[2], line_number(c), error_word_line(c), c.failed_at_end};
     }
-
-    const bool listing_written = write_listing(*listing, c) && listing->cut_here() && listing->close();
-    if (!listing_written) {
-        status[1] = "Can't write output file!";
-        return kExitCantCreateListing;
-    }
-    status[1] = "Compilation successfull!";
-    status[2] = std::to_string(c.step_counter()) + " steps used.";
-    if (c.step_counter() > kCalculatorSteps) {
-        status[3] = "WARNING program exceeds 105 steps !";
-        return kExitOk;
-    }
-    if (!write_requested_c3(c, source_path, listing_path, c3_path)) {
-        status[3] = "WARNING can't create C3 file !";
-        return kExitCantWriteC3;
-    }
-    return kExitOk;
+    result.steps = std::move(c.program);
+    result.labels = std::move(c.labels);
+    result.user_label_count = c.user_label_count;
+    result.register_names = std::move(c.register_names);
+    result.register_name_count = c.register_name_count;
+    result.c3_request = c.c3_output_mode;
+    result.messages = std::move(c.messages);
+    return result;
 }

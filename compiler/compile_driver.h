@@ -1,22 +1,43 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "compiler/compilation.h"
-#include "platform/session.h"
 
-// Batch exit codes that a compile ends with, besides the compile error.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitCantOpenSource = 8;
-inline constexpr int kExitCantCreateListing = 9;
-inline constexpr int kExitCantWriteC3 = 11;
+// Why a compilation failed.
+struct Diagnostic {
+    std::string summary;  // "ERROR at line 3", or the message of an error found at the end of the source
+    std::string detail;   // the failing word's message ("   unknown instruction FOO"); empty at the end
+    std::int64_t line;    // the number "ERROR at line " reports: LF bytes read plus the line base
+    std::int64_t word_line;  // the line the failing word starts on; for an end-of-source error, the last line
+    bool at_end;          // found by the end checks (unresolved label, open structure)
 
-// Compiles the source file into the listing file and, when asked, a C3 file.
-// Reports through the Status lines; gives the batch exit code (0, 8, 9, 11, or
-// 10 + 256 x line after a compile error, once the message box is closed).
-int compile_program(const std::string& source_path, const std::string& listing_path,
-                    const std::string& c3_path, Session& session);
+    // One line for an editor: the detail without its leading blanks, or the summary.
+    std::string message() const;
+};
+
+// What a compilation gives: the steps, the names the listing shows, and the
+// C3 file the source asks for; or one diagnostic.
+struct CompileResult {
+    std::vector<Step> steps;
+    std::vector<Label> labels;  // source labels and automatic ones, in order of definition
+    int user_label_count = 0;
+    std::array<std::string, kRegisterCount> register_names;
+    int register_name_count = 0;
+    int c3_request = 0;  // the #c3 value: 1 ask for a path, 2 beside the source, other values none
+    std::optional<Diagnostic> diagnostic;
+    CompileMessages messages;  // the compile's Status line texts, slot 0 the last structure tag
+
+    bool ok() const { return !diagnostic.has_value(); }
+};
+
+// Compiles source text held in memory. No file, no console, no dialog.
+CompileResult compile_source_text(std::string_view source, const CompileOptions& options = {});
 
 // Reads and compiles every word of the source held by c, then runs the end
 // checks. 0 on success; otherwise Status line 1 says why.
@@ -26,4 +47,4 @@ int compile_source(Compilation& c);
 std::int64_t line_number(const Compilation& c);
 
 // The code characters of every step, in order, as a C3 file holds them.
-std::string program_characters(const Compilation& c);
+std::string program_characters(const std::vector<Step>& steps);

@@ -1,6 +1,7 @@
 #include "compiler/instruction_table.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,83 @@ constexpr std::array<int, 8> compute_group_starts() {
 constexpr std::array<int, 8> kGroupStarts = compute_group_starts();
 static_assert(kGroupStarts == std::array<int, 8>{1, 4, 29, 51, 69, 73, 83, 85});
 
+constexpr int hex_value(char digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
+
+constexpr std::uint8_t hex_byte(std::string_view code, std::size_t at) {
+    return static_cast<std::uint8_t>(hex_value(code[at]) * 16 + hex_value(code[at + 1]));
+}
+
+constexpr int decimal(std::string_view code, std::size_t from, std::size_t length) {
+    int value = 0;
+    for (std::size_t i = from; i < from + length && i < code.size(); ++i) value = value * 10 + (code[i] - '0');
+    return value;
+}
+
+constexpr int find_entry(std::string_view name) {
+    for (int index = 1; index <= kLastIndex; ++index)
+        if (kTable[static_cast<std::size_t>(index)].name == name) return index;
+    return 0;
+}
+
+// Jump code strings: the prefix kind (0 F, 2 none), the direct step, the indirect digit.
+constexpr InstructionForm jump_form(std::string_view code) {
+    return {code[0] == '0' ? Prefix::f : Prefix::none, OperandKind::jump_target, hex_byte(code, 1),
+            hex_value(code[3])};
+}
+
+constexpr InstructionForm decode(const Instruction& item) {
+    switch (item.group) {
+        case kDirectives: return {Prefix::none, OperandKind::directive, 0, -1};
+        case kPlainKeys: return {Prefix::none, OperandKind::none, hex_byte(item.code, 0), -1};
+        case kFunctionKeys: return {Prefix::f, OperandKind::none, hex_byte(item.code, 0), -1};
+        case kExtraKeys: return {Prefix::k, OperandKind::none, hex_byte(item.code, 0), -1};
+        case kLoops: return {Prefix::f, OperandKind::address, hex_byte(item.code, 0), -1};
+        case kJumps: return jump_form(item.code);
+        case kRegisters:
+            return {Prefix::none, OperandKind::register_operand, static_cast<std::uint8_t>(hex_value(item.code[0]) * 16),
+                    hex_value(item.code[1])};
+        case kStructures: return {Prefix::none, OperandKind::statement, 0, -1};
+        default: return {};
+    }
+}
+
+constexpr std::array<InstructionForm, kTable.size()> decode_all() {
+    std::array<InstructionForm, kTable.size()> forms{};
+    for (std::size_t index = 1; index < kTable.size(); ++index) forms[index] = decode(kTable[index]);
+    return forms;
+}
+
+constexpr std::array<InstructionForm, kTable.size()> kForms = decode_all();
+
+// Structure code strings: the kind in two digits, then the test number or the plain key's offset.
+constexpr StatementForm decode_statement(std::string_view code) {
+    constexpr StatementKind kinds[] = {
+        StatementKind::for_loop, StatementKind::next,    StatementKind::do_loop,    StatementKind::loop,
+        StatementKind::repeat,   StatementKind::until,   StatementKind::while_exit, StatementKind::if_then,
+        StatementKind::end_if,   StatementKind::else_branch,
+    };
+    const int kind = decimal(code, 0, 2);
+    if (kind == 10) return {decimal(code, 2, 2) == 13 ? StatementKind::sum : StatementKind::mul, Test::x_less_than_zero};
+    return {kinds[kind], static_cast<Test>(decimal(code, 2, 1))};
+}
+
+constexpr int kGoto = find_entry("GOTO");
+constexpr int kRcl = find_entry("RCL");
+constexpr int kSto = find_entry("STO");
+constexpr int kPlus = find_entry("+");
+constexpr int kTimes = find_entry("*");
+constexpr int kTests[] = {find_entry("X<0"), find_entry("X=0"), find_entry("X>=0"), find_entry("X<>0")};
+constexpr int kLoopEntries[] = {find_entry("L0"), find_entry("L1"), find_entry("L2"), find_entry("L3")};
+// IF(X>=0)GOTO is F X<0 and so on: each jumps where the calculator's test fails.
+constexpr std::pair<int, int> kIfGotoTests[] = {
+    {find_entry("IF(X>=0)GOTO"), kTests[0]},
+    {find_entry("IF(X<>0)GOTO"), kTests[1]},
+    {find_entry("IF(X<0)GOTO"), kTests[2]},
+    {find_entry("IF(X=0)GOTO"), kTests[3]},
+};
+static_assert(kForms[static_cast<std::size_t>(kIfGotoTests[0].first)].direct_code ==
+              kForms[static_cast<std::size_t>(kIfGotoTests[0].second)].direct_code);
+
 }  // namespace
 
 int load_instruction_table() { return instruction_count(); }
@@ -77,14 +155,30 @@ const Instruction& instruction(int index) {
     return kTable[static_cast<std::size_t>(index >= 1 && index <= kLastIndex ? index : 0)];
 }
 
+InstructionForm instruction_form(int index) {
+    return kForms[static_cast<std::size_t>(index >= 1 && index <= kLastIndex ? index : 0)];
+}
+
+StatementForm statement_form(int index) { return decode_statement(instruction(index).code); }
+
 int group_start(int group) {
     return group >= 0 && group < static_cast<int>(kGroupStarts.size())
                ? kGroupStarts[static_cast<std::size_t>(group)]
                : 0;
 }
 
-int find_instruction(std::string_view word) {
-    for (int index = 1; index <= kLastIndex; ++index)
-        if (kTable[static_cast<std::size_t>(index)].name == word) return index;
+int find_instruction(std::string_view word) { return find_entry(word); }
+
+int goto_entry() { return kGoto; }
+int rcl_entry() { return kRcl; }
+int sto_entry() { return kSto; }
+int plus_entry() { return kPlus; }
+int times_entry() { return kTimes; }
+int test_entry(Test test) { return kTests[static_cast<int>(test)]; }
+int loop_entry(int counter_register) { return kLoopEntries[counter_register & 3]; }
+
+int if_goto_test_entry(int index) {
+    for (const auto& [if_goto, test] : kIfGotoTests)
+        if (if_goto == index) return test;
     return 0;
 }

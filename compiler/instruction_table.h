@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "exchange/step_codes.h"
+
 // The built-in vocabulary. Entries are numbered from 1 (0 means "not found");
-// the entries of one group are contiguous, and other parts of the compiler
-// reach some of them as group start plus offset.
+// the entries of one group are contiguous.
 struct Instruction {
     std::string_view name;  // upper case, as the source spells it and the listing shows it
-    std::string_view code;  // meaning depends on the group
+    std::string_view code;  // meaning depends on the group; read it through instruction_form
     int group;
 };
 
@@ -22,13 +24,28 @@ enum InstructionGroup {
     kStructures = 7,
 };
 
-// Offsets inside groups that other entries and statements rely on.
-inline constexpr int kPlusOffset = 13;      // group 1 "+"
-inline constexpr int kTimesOffset = 14;     // group 1 "*"
-inline constexpr int kGotoOffset = 4;       // group 5 "GOTO"
-inline constexpr int kReciprocalTestDistance = 6;  // IF(test)GOTO to the test it compiles as
-inline constexpr int kRclOffset = 0;        // group 6
-inline constexpr int kStoOffset = 1;
+// What follows an instruction's word in the source.
+enum class OperandKind { none, address, jump_target, register_operand, statement, directive };
+
+// The meaning of an entry's code string, decoded once.
+struct InstructionForm {
+    Prefix prefix = Prefix::none;       // of the direct form
+    OperandKind operand = OperandKind::none;
+    std::uint8_t direct_code = 0;       // the step; for RCL and STO the high digit, the register added
+    int indirect_digit = -1;            // the high digit of the K form with a register, or -1
+};
+
+InstructionForm instruction_form(int index);
+
+enum class Test { x_less_than_zero, x_equals_zero, x_at_least_zero, x_not_zero };
+
+// Statement kinds of the structures group.
+enum class StatementKind { for_loop, next, do_loop, loop, repeat, until, while_exit, if_then, end_if, else_branch, sum, mul };
+struct StatementForm {
+    StatementKind kind;
+    Test test;  // the calculator test that UNTIL, WHILE and IF(test)THEN compile as
+};
+StatementForm statement_form(int index);
 
 // Fills nothing (the table is built in) and gives the number of entries.
 int load_instruction_table();
@@ -37,3 +54,14 @@ const Instruction& instruction(int index);
 int group_start(int group);
 // The index of the entry named exactly word (no trimming, no case folding), or 0.
 int find_instruction(std::string_view word);
+
+// Entries other parts of the compiler build steps from.
+int goto_entry();
+int rcl_entry();
+int sto_entry();
+int plus_entry();
+int times_entry();
+int test_entry(Test test);
+int loop_entry(int counter_register);  // L0 to L3
+// IF(test)GOTO jumps when its test holds, so it compiles as the opposite calculator test; 0 for other entries.
+int if_goto_test_entry(int index);

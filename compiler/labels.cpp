@@ -41,8 +41,8 @@ int add_pending_reference(Compilation& c, const std::string& name) {
     return 0;
 }
 
-std::optional<std::string> first_unresolved_reference(const Compilation& c) {
+std::optional<PendingReference> first_unresolved_reference(const Compilation& c) {
     for (const PendingReference& reference : c.pending)
-        if (!reference.name.empty()) return reference.name;
+        if (!reference.name.empty()) return reference;
     return std::nullopt;
 }

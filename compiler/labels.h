@@ -22,4 +22,4 @@ std::optional<int> find_label_address(const Compilation& c, const std::string& n
 int add_pending_reference(Compilation& c, const std::string& name);
 
 // The first label used and never defined, if any.
-std::optional<std::string> first_unresolved_reference(const Compilation& c);
+std::optional<PendingReference> first_unresolved_reference(const Compilation& c);

@@ -17,9 +17,17 @@ std::string three_digits(int value) {
 // Automatic labels are lower case and begin with "l"; source labels never do.
 bool is_automatic_label(const Label& label) { return !label.name.empty() && label.name[0] == 'l'; }
 
-}  // namespace
+struct ListingContent {
+    const std::vector<Step>& program;
+    const std::vector<Label>& labels;
+    int user_label_count;
+    const std::array<std::string, kRegisterCount>& register_names;
+    int register_name_count;
 
-std::string listing_text(const Compilation& c) {
+    int step_counter() const { return static_cast<int>(program.size()); }
+};
+
+std::string listing_of(const ListingContent& c) {
     std::string out;
     append_text_line(out, "  Step | Code | Keys");
     append_text_line(out, kRule);
@@ -56,6 +64,13 @@ std::string listing_text(const Compilation& c) {
     return out;
 }
 
-bool write_listing(File& listing, const Compilation& c) {
-    return listing.rewind() && listing.write(listing_text(c));
+}  // namespace
+
+std::string listing_text(const CompileResult& result) {
+    return listing_of({result.steps, result.labels, result.user_label_count, result.register_names,
+                       result.register_name_count});
+}
+
+std::string listing_text(const Compilation& c) {
+    return listing_of({c.program, c.labels, c.user_label_count, c.register_names, c.register_name_count});
 }

@@ -1,43 +1,56 @@
 #include "compiler/program_memory.h"
 
-#include "compiler/instruction_table.h"
-#include "platform/text_case.h"
+#include <string_view>
 
 namespace {
 
-std::string prefix_text(int prefix) {
-    if (prefix == kPrefixF) return "F ";
-    if (prefix == kPrefixK) return "K ";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+std::string prefix_text(Prefix prefix) {
+    if (prefix == Prefix::f) return "F ";
+    if (prefix == Prefix::k) return "K ";
     return {};
 }
 
-std::string register_text(int register_value) {
-    if (register_value < 0) return {};
-    return std::string(1, "0123456789abcdef"[register_value % 16]);
+std::string register_text(int register_digit) {
+    if (register_digit < 0) return {};
+    return std::string(1, "0123456789abcdef"[register_digit % 16]);
 }
+
+int code_digit(char ch) {
+    if (ch == '-') return 10;
+    const auto at = kHexDigits.find(ch);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at);
+}
+
+int current_line(const Compilation& c) { return c.statement_line_counter + c.line_base; }
 
 }  // namespace
 
-void append_step(Compilation& c, std::string code, std::string keys) {
+std::uint8_t Step::byte() const {
+    if (code.size() != 2) return 0;
+    return static_cast<std::uint8_t>(code_digit(code[0]) * 16 + code_digit(code[1]));
+}
+
+std::string hex_code(std::uint8_t byte) { return {kHexDigits[byte >> 4], kHexDigits[byte & 15]}; }
+
+void append_step(Compilation& c, std::string code, std::string keys, StepKind kind) {
     if (c.step_counter() >= kProgramCapacity) {
         c.program_overflow = true;
         return;
     }
-    c.program.push_back(Step{std::move(code), std::move(keys)});
+    c.program.push_back(Step{std::move(code), std::move(keys), current_line(c), kind});
 }
 
-void emit_step(Compilation& c, int entry, int prefix, int register_value, const std::string& code_override) {
-    if (entry <= 0) {
-        const std::string address = format_address(-entry);
-        append_step(c, address.substr(0, 2), address.substr(2));
-        return;
-    }
-    const Instruction& item = instruction(entry);
-    const std::string reg = register_text(register_value);
-    std::string keys = prefix_text(prefix);
-    keys.append(item.name).append(" ").append(reg);
-    std::string code = code_override.empty() ? std::string(item.code) : code_override + upper_case(reg);
-    append_step(c, std::move(code), std::move(keys));
+void emit_step(Compilation& c, const InstructionStep& step) {
+    std::string keys = prefix_text(step.prefix);
+    keys.append(instruction(step.entry).name).append(" ").append(register_text(step.register_digit));
+    append_step(c, hex_code(step.code), std::move(keys));
+}
+
+void emit_address_step(Compilation& c, int address) {
+    const std::string text = format_address(address);
+    append_step(c, text.substr(0, 2), text.substr(2), StepKind::address);
 }
 
 std::string format_address(int address) {
@@ -53,5 +66,7 @@ std::string format_address(int address) {
 void overwrite_address_step(Compilation& c, int step, int address) {
     if (step < 0 || step >= c.step_counter()) return;
     const std::string text = format_address(address);
-    c.program[static_cast<std::size_t>(step)] = Step{text.substr(0, 2), text.substr(2)};
+    Step& patched = c.program[static_cast<std::size_t>(step)];
+    patched.code = text.substr(0, 2);
+    patched.keys = text.substr(2);
 }

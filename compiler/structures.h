@@ -10,13 +10,14 @@
 // Instruction table entry. 0, 1 or a negative register error, Status line 2 set.
 int compile_structure(Compilation& c, int index);
 
-// 0, or 1 with Status line 2 set when the nesting is too deep.
-int push_structure(Compilation& c, const std::string& tag);
+// 0, or 1 with Status line 2 set when the nesting is too deep. The record's
+// step is the step counter now.
+int push_structure(Compilation& c, StructureRecord record);
 // The innermost open structure, also leaving its tag in Status line 0; nothing
 // when none is open.
 std::optional<StructureRecord> pop_structure(Compilation& c);
 // "lab1", "lab2", ... in order of creation.
 std::string new_auto_label(Compilation& c);
 
-// The word that names a structure's tag in the end-of-file message.
-std::string structure_word(const std::string& tag);
+// The word that names a structure in the end-of-file message.
+std::string structure_word(StructureKind kind);

@@ -29,6 +29,7 @@ std::string Tokenizer::next_token() {
         while (!at_end() && is_separator(static_cast<unsigned char>(source_[position_]))) take();
         if (at_end()) return {};
 
+        word_line_counter_ = line_counter_;
         const unsigned char first = take();
         if (first == '=') return "STO";
         if (first == '@') return "RCL";

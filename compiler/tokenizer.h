@@ -19,6 +19,8 @@ public:
 
     bool at_end() const { return position_ >= source_.size(); }
     int line_counter() const { return line_counter_; }
+    // The LF bytes before the first byte of the last word returned.
+    int word_line_counter() const { return word_line_counter_; }
 
 private:
     unsigned char take();
@@ -27,4 +29,5 @@ private:
     std::string_view source_;
     std::size_t position_ = 0;
     int line_counter_ = 0;
+    int word_line_counter_ = 0;
 };

@@ -3,9 +3,7 @@
 #include <cstdint>
 
 #include "platform/byte_reader.h"
-#include "platform/file.h"
 #include "platform/integer_reading.h"
-#include "platform/path_parts.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -15,12 +13,11 @@ constexpr std::uint32_t kMostStepsKept = 107;
 
 class Progress {
 public:
-    explicit Progress(UserInterface* console) : console_(console) {}
-    void text(std::string_view text) const { if (console_) console_->print_text(text); }
-    void line(std::string_view text) const { if (console_) console_->print_line(text); }
+    explicit Progress(const C3Progress& report) : report_(report) {}
+    void line(std::string_view text) const { if (report_) report_(text); }
 
 private:
-    UserInterface* console_;
+    const C3Progress& report_;
 };
 
 // Bytes missing at the end of the file read as zero.
@@ -49,11 +46,10 @@ std::optional<std::string> read_binary_form(ByteReader& reader, const Progress& 
     bool in_program_memory = false;
     while (!reader.at_end()) {
         const int type = reader.next();
-        progress.text("code : " + std::to_string(static_cast<int>(static_cast<std::int8_t>(type))) + " ");
         const int name_length = byte_or_zero(reader);
         std::string name;
         for (int i = 0; i < name_length; ++i) name.push_back(static_cast<char>(byte_or_zero(reader)));
-        progress.line(name);
+        progress.line("code : " + std::to_string(static_cast<int>(static_cast<std::int8_t>(type))) + " " + name);
 
         if (type == 0 || type == 255) {
             if (name == "ProgramMemory") in_program_memory = true;
@@ -102,28 +98,9 @@ std::optional<std::string> read_text_form(ByteReader& reader, const Progress& pr
 
 }  // namespace
 
-std::optional<std::string> read_c3_program(std::string_view bytes, UserInterface* console) {
-    const Progress progress(console);
+std::optional<std::string> read_c3_program(std::string_view bytes, const C3Progress& report) {
+    const Progress progress(report);
     ByteReader reader(bytes);
     if (read_text_line(reader) == "Calculators 3000") return read_binary_form(reader, progress);
     return read_text_form(reader, progress);
-}
-
-int read_c3_file(const std::string& path, Session& session) {
-    if (session.interactive()) {
-        session.ui.clear_console();
-        session.ui.print_line(" Opening C3 file " + file_part(path) + "...");
-    }
-    std::string bytes;
-    if (!read_whole_file(path, bytes)) {
-        session.status[1] = "Can't open source file!";
-        return kExitCantOpenC3;
-    }
-    auto program = read_c3_program(bytes, session.interactive() ? &session.ui : nullptr);
-    if (!program) {
-        session.status[1] = "Program not found !";
-        return kExitNoProgram;
-    }
-    session.status[0] = std::move(*program);
-    return 0;
 }

@@ -1,10 +1,9 @@
 #include "exchange/code_converter.h"
 
 #include <array>
-#include <cstdio>
+#include <cstdint>
 
-#include "platform/file.h"
-#include "platform/text_case.h"
+#include "exchange/step_codes.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -27,64 +26,41 @@ struct Code {
     int low;
 };
 
+std::uint8_t code_byte(const Code& code) { return static_cast<std::uint8_t>(code.high * 16 + code.low); }
+
 // GOTO, GOSUB, the four tests and the four loops take the next step as their address.
-bool is_jump(const Code& code) {
-    if (code.high != 5) return false;
-    switch (code.low) {
-        case 1: case 3: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: return true;
-        default: return false;
-    }
-}
+bool is_jump(const Code& code) { return step_code(code_byte(code)).address_follows(); }
 
 // The counter register of a loop instruction: L0 to L3 are 5D, 5B, 58, 5A.
 int loop_register(const Code& code) {
-    if (code.high != 5) return -1;
-    switch (code.low) {
-        case 13: return 0;
-        case 11: return 1;
-        case 8: return 2;
-        case 10: return 3;
-        default: return -1;
-    }
+    const std::string_view mnemonic = step_code(code_byte(code)).mnemonic;
+    if (mnemonic.size() == 2 && mnemonic[0] == 'L') return mnemonic[1] - '0';
+    return -1;
 }
 
 int address_of(const Code& code) { return code.high * 10 + code.low; }
 
-constexpr std::array<std::array<const char*, 16>, 4> kPlainTexts{{
-    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "/-/", "EE", "CX", "ENTER", "LASTX"},
-    {"+", "-", "*", "/", "X<>Y", "10^X", "EXP", "LOG", "LN", "ARCSIN", "ARCCOS", "ARCTAN", "SIN", "COS", "TAN", "?1F"},
-    {"PI", "SQR", "X^2", "1/X", "X^Y", "ROT", "HM>", "?27", "?28", "?29", "HMS>", "?2B", "?2C", "?2D", "?2E", "?2F"},
-    {">HMS", "ABS", "SGN", ">HM", "INT", "FRAC", "MAX", "AND", "OR", "XOR", "NOT", "RND", "?3C", "?3D", "?3E", "?3F"},
-}};
-
-constexpr std::array<const char*, 16> kJumpMnemonics{
-    "STOP", "GOTO", "RTN", "GOSUB", "NOP", "?55", "?56", "X<>0",
-    "L2", "X>=0", "L3", "L1", "X<0", "L0", "X=0", "?5F"};
-
-// The register instructions by high digit 4 and 6 to E: the text before the register, and whether it is indirect.
-struct RegisterForm {
-    const char* before;
-    bool indirect;
-};
-constexpr std::array<RegisterForm, 16> kRegisterForms{{
-    {}, {}, {}, {}, {"=", false}, {}, {"@", false}, {"X<>0 ", true}, {"GOTO ", true},
-    {"X>=0 ", true}, {"GOSUB ", true}, {"=", true}, {"X<0 ", true}, {"@", true}, {"X=0 ", true}, {},
-}};
-
 std::string register_name(int r) { return "MyReg" + std::to_string(r); }
 
+// STO and RCL are written "=" and "@"; the other register forms by their word.
+std::string register_text(const StepCode& step) {
+    const std::string name = register_name(step.register_digit);
+    const bool indirect = step.operand == StepOperand::register_indirect;
+    const std::string operand = indirect ? "(" + name + ")" : name;
+    if (step.mnemonic == "STO") return "=" + operand;
+    if (step.mnemonic == "RCL") return "@" + operand;
+    return std::string(step.mnemonic) + " " + operand;
+}
+
 std::string instruction_text(const Code& code, const std::array<int, kAddressCount>& labels, const Code* address) {
-    if (code.high <= 3) return kPlainTexts[static_cast<std::size_t>(code.high)][static_cast<std::size_t>(code.low)];
-    if (code.high == 5) {
-        std::string mnemonic = kJumpMnemonics[static_cast<std::size_t>(code.low)];
-        if (address == nullptr) return mnemonic;
-        mnemonic.resize(5, ' ');
-        return mnemonic + " Label" + std::to_string(labels[static_cast<std::size_t>(address_of(*address))]);
-    }
-    if (code.high == 15) return std::string("?F") + kHexDigits[static_cast<std::size_t>(code.low)];
-    const RegisterForm& form = kRegisterForms[static_cast<std::size_t>(code.high)];
-    const std::string name = register_name(code.low);
-    return form.before + (form.indirect ? "(" + name + ")" : name);
+    const std::uint8_t byte = code_byte(code);
+    const StepCode& step = step_code(byte);
+    if (!step.named) return unnamed_code_word(byte);
+    if (step.register_digit >= 0) return register_text(step);
+    std::string mnemonic(step.mnemonic);
+    if (address == nullptr) return mnemonic;
+    mnemonic.resize(5, ' ');
+    return mnemonic + " Label" + std::to_string(labels[static_cast<std::size_t>(address_of(*address))]);
 }
 
 // "F" rather than "15": the compiler reads the word 15 as no register at all.
@@ -110,7 +86,7 @@ Conversion convert_hex_codes(std::string_view codes) {
     std::array<int, kAddressCount> labels{};
     for (std::size_t i = 0; i < step_count; ++i) {
         const Code& code = steps[i];
-        if (code.high == 4 || (code.high >= 6 && code.high <= 14)) register_used[static_cast<std::size_t>(code.low)] = true;
+        if (step_code(code_byte(code)).register_digit >= 0) register_used[static_cast<std::size_t>(code.low)] = true;
         if (const int r = loop_register(code); r >= 0) register_used[static_cast<std::size_t>(r)] = true;
         if (!is_jump(code)) continue;
         if (++i >= step_count) return conversion;
@@ -134,41 +110,3 @@ Conversion convert_hex_codes(std::string_view codes) {
     return conversion;
 }
 
-int convert_codes_to_source(const std::string& destination, Session& session) {
-    StatusLines& status = session.status;
-    UserInterface& ui = session.ui;
-    const bool interactive = session.interactive();
-    if (interactive) ui.clear_console();
-    status[0] = upper_case(status[0]);
-    if (status[0].size() % 2 != 0) {
-        status[1] = "Error : the lenght of the code string must be even!";
-        return kExitBadCodeLength;
-    }
-    if (status[0].empty()) {
-        status[1] = "Zero program step found...";
-        return kExitBadCodeLength;
-    }
-    if (interactive) ui.print_line("Running first pass...");
-    const Conversion conversion = convert_hex_codes(status[0]);
-    if (!conversion.valid) {
-        status[1] = "Error in program codes...";
-        return kExitBadCode;
-    }
-    if (interactive) {
-        ui.print_line("Running second pass...");
-        ui.print_text("Using registers ");
-        for (const int r : conversion.registers) {
-            char field[8];
-            std::snprintf(field, sizeof field, "%3d", r);
-            ui.print_text(field);
-        }
-        ui.print_line("");
-        ui.print_line("Using " + std::to_string(conversion.label_count) + " labels.");
-    }
-    if (!write_whole_file(destination, conversion.source)) {
-        status[1] = "Can't create file !";
-        return kExitCantCreateText;
-    }
-    status[1] = "Program Text file saved!";
-    return 0;
-}

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const auto program = read_c3_program(bytes, nullptr);
+    const auto program = read_c3_program(bytes);
     if (!program) return 0;
     const bool binary = bytes.rfind("Calculators 3000", 0) == 0 &&
                         (bytes.size() == 16 || bytes[16] == '\r' || bytes[16] == '\n' || bytes[16] == '\0');

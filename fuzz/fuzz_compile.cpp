@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compiler/compilation.h"
+#include "app/compile_command.h"
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
 #include "fuzz_check.h"
@@ -27,15 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string source(reinterpret_cast<const char*>(data), size);
     NullUserInterface ui;
 
-    Session in_memory{RunMode::batch, {}, ui};
-    Compilation c(source, in_memory);
+    Compilation c(source, CompileOptions{1, false});
     const int result = compile_source(c);
     FUZZ_CHECK(c.step_counter() <= kProgramCapacity);
     for (const Step& step : c.program) {
         FUZZ_CHECK(step.code.size() == 2);
         for (const char ch : step.code) FUZZ_CHECK(std::string_view("0123456789ABCDEF-").find(ch) != std::string_view::npos);
     }
-    FUZZ_CHECK(result == 0 || !in_memory.status[1].empty());
+    FUZZ_CHECK(result == 0 || !c.status()[1].empty());
+    // The core's result says the same as the compilation it wraps.
+    const CompileResult core = compile_source_text(source, CompileOptions{1, false});
+    FUZZ_CHECK(core.ok() == (result == 0));
+    FUZZ_CHECK(core.steps.size() == c.program.size());
+    for (const Step& step : core.steps) FUZZ_CHECK(step.line >= 1 && step.line <= line_number(c));
 
     const std::string source_path = scratch_file("prog.txt"), listing_path = scratch_file("prog.LST");
     FUZZ_CHECK(write_whole_file(source_path, source));

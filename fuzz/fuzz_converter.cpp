@@ -10,8 +10,8 @@
 #include "compiler/compilation.h"
 #include "compiler/compile_driver.h"
 #include "exchange/code_converter.h"
+#include "exchange/step_codes.h"
 #include "fuzz_check.h"
-#include "support/null_user_interface.h"
 #include "platform/text_case.h"
 
 namespace {
@@ -23,9 +23,7 @@ int digit_value(char ch) {
     return display == std::string_view::npos ? -1 : static_cast<int>(display);
 }
 
-bool is_jump(int high, int low) {
-    return high == 5 && (low == 1 || low == 3 || (low >= 7 && low <= 14));
-}
+bool is_jump(int high, int low) { return step_code(static_cast<std::uint8_t>(high * 16 + low)).address_follows(); }
 
 // Each step's meaning: an instruction by its two digits, an address by its value.
 std::vector<int> step_meanings(std::string_view codes) {
@@ -62,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(codes.size() <= 2 * kConverterSteps);
     if (conversion.source.find('?') != std::string::npos || !every_used_label_is_defined(conversion.source)) return 0;
 
-    NullUserInterface ui;
-    Session session{RunMode::batch, {}, ui};
-    Compilation c(conversion.source, session);
+    Compilation c(conversion.source);
     FUZZ_CHECK(compile_source(c) == 0);
     std::string compiled;
     for (const Step& step : c.program) compiled += step.code;

@@ -18,7 +18,6 @@ void set_console_title(std::string_view title);
 
 void clear_console();
 void console_color(int foreground, int background);
-void console_locate(int column, int row);
 void print_text(std::string_view text);
 void print_line(std::string_view text);
 

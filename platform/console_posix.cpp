@@ -142,10 +142,6 @@ void console_color(int foreground, int background) {
     write_control(ansi_color_sequence(state().foreground, state().background));
 }
 
-void console_locate(int column, int row) {
-    write_control("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
-}
-
 void print_text(std::string_view text) { write_out(terminal_text(text)); }
 
 void print_line(std::string_view text) {

@@ -118,10 +118,6 @@ void console_color(int foreground, int background) {
     if (state().open) SetConsoleTextAttribute(state().output, state().attributes);
 }
 
-void console_locate(int column, int row) {
-    if (state().open) SetConsoleCursorPosition(state().output, COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)});
-}
-
 void print_text(std::string_view text) { write_console(text); }
 
 void print_line(std::string_view text) {

@@ -12,7 +12,6 @@ public:
     void console_color(int foreground, int background) override {
         ::console_color(foreground, background);
     }
-    void console_locate(int column, int row) override { ::console_locate(column, row); }
     void print_text(std::string_view text) override { ::print_text(text); }
     void print_line(std::string_view text) override { ::print_line(text); }
     std::optional<std::string> read_console_line() override { return ::read_console_line(); }

@@ -12,7 +12,6 @@ public:
 
     virtual void clear_console() = 0;
     virtual void console_color(int foreground, int background) = 0;
-    virtual void console_locate(int column, int row) = 0;
     virtual void print_text(std::string_view text) = 0;
     virtual void print_line(std::string_view text) = 0;
     // One typed line; nothing when the input has ended.

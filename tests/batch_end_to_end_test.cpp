@@ -4,21 +4,15 @@
 
 #include "exchange/c3_writer.h"
 #include "support/run_process.h"
+#include "support/source_text.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
+std::string crlf(const std::vector<std::string>& lines) { return crlf_lines(lines); }
 
-std::string nops(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "NOP\r\n";
-    return text;
-}
+// count NOP steps, one a line.
+std::string nop_lines(int count) { return crlf_lines(std::vector<std::string>(static_cast<std::size_t>(count), "NOP")); }
 
 // Runs the built program in batch mode in a folder of its own. Whatever the
 // command, the command file stays as it was, nothing is printed and no
@@ -121,7 +115,7 @@ TEST_F(Batch, C3FileInAMissingFolder) {
 }
 
 TEST_F(Batch, ProgramLongerThanTheCalculator) {
-    folder.write("prog.txt", nops(106));
+    folder.write("prog.txt", nop_lines(106));
     EXPECT_EQ(run({"prog.txt", "prog.LST", "2", "prog.C3"}).exit_code, 0);
     EXPECT_FALSE(folder.exists("prog.C3"));
     EXPECT_NE(folder.read("prog.LST").find("  105  |"), std::string::npos);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/c3_import.h"
+#include "app/exit_codes.h"
 #include "exchange/c3_reader.h"
 #include "exchange/c3_writer.h"
 #include "support/fake_user_interface.h"
@@ -11,13 +13,16 @@
 namespace {
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/" + name);
 }
 
-std::optional<std::string> read_bytes(const std::string& bytes) { return read_c3_program(bytes, nullptr); }
+std::optional<std::string> read_bytes(const std::string& bytes) { return read_c3_program(bytes); }
+
+std::vector<std::string> progress_of(const std::string& bytes) {
+    std::vector<std::string> lines;
+    read_c3_program(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
 
 TEST(C3Reader, BinaryFixtures) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
@@ -37,15 +42,11 @@ TEST(C3Reader, BinaryFixtures) {
 }
 
 TEST(C3Reader, BinaryProgressLines) {
-    FakeUserInterface ui;
-    read_c3_program(fixture("program_after_group.c3"), &ui);
-    EXPECT_EQ(ui.lines, (std::vector<std::string>{
+    EXPECT_EQ(progress_of(fixture("program_after_group.c3")), (std::vector<std::string>{
                             "-> Binary file detected", "code : 0 Document", "code : 3 Version", "code : 4 Position",
                             "code : 0 Machine", "code : 0 ProgramMemory", "code : 3 Size", "code : 2 Data",
                             "5 program steps found !"}));
-    FakeUserInterface signed_type;
-    read_c3_program(std::string("Calculators 3000\r\n\xFF\x00\x80\x01N", 23), &signed_type);
-    EXPECT_EQ(signed_type.lines, (std::vector<std::string>{"-> Binary file detected", "code : -1 ", "code : -128 N"}));
+    EXPECT_EQ(progress_of(std::string("Calculators 3000\r\n\xFF\x00\x80\x01N", 23)), (std::vector<std::string>{"-> Binary file detected", "code : -1 ", "code : -128 N"}));
 }
 
 TEST(C3Reader, NeverKeepsMoreStepsThanTheConverterTakes) {
@@ -74,9 +75,7 @@ TEST(C3Reader, TextForm) {
     };
     for (const auto& [bytes, program] : cases) EXPECT_EQ(read_bytes(bytes), program) << bytes;
 
-    FakeUserInterface ui;
-    read_c3_program(c3_file_text(""), &ui);
-    EXPECT_EQ(ui.lines, (std::vector<std::string>{"-> Text file detected", "Found ProgramMemory section...",
+    EXPECT_EQ(progress_of(c3_file_text("")), (std::vector<std::string>{"-> Text file detected", "Found ProgramMemory section...",
                                                   "Size is 105 program steps", "Found Data section..."}));
 }
 

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "app/code_conversion.h"
+#include "app/exit_codes.h"
 #include "exchange/code_converter.h"
+#include "support/source_text.h"
 #include "support/fake_user_interface.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
-std::string crlf_lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
 
 // Converts as batch mode does and gives the destination's text.
 struct Converted {

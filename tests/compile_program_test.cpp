@@ -3,18 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/compile_command.h"
+#include "app/exit_codes.h"
 #include "compiler/compile_driver.h"
+#include "support/fake_user_interface.h"
+#include "support/source_text.h"
 #include "exchange/c3_writer.h"
 #include "support/compile_text.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
-std::string repeated(const std::string& word, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += word + " ";
-    return text;
-}
 
 TEST(CompileWords, CaseDoesNotMatter) {
     for (const char* source : {"sin", "Sin", "SIN", "#Reg 1 x SIN", "#REG 1 x sin"}) {

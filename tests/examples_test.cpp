@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compiler/compile_driver.h"
+#include "app/compile_command.h"
 #include "support/fake_user_interface.h"
 #include "support/temporary_folder.h"
 

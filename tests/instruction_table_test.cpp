@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "compiler/instruction_table.h"
 
@@ -37,19 +38,50 @@ TEST(InstructionTable, SynonymsShareTheirCode) {
             EXPECT_EQ(instruction(find_instruction(name)).code, instruction(find_instruction(group[0])).code) << name;
 }
 
-TEST(InstructionTable, OffsetsOtherPartsRelyOn) {
-    EXPECT_EQ(instruction(group_start(kPlainKeys) + kPlusOffset).name, "+");
-    EXPECT_EQ(instruction(group_start(kPlainKeys) + kTimesOffset).name, "*");
-    EXPECT_EQ(instruction(group_start(kJumps) + kGotoOffset).name, "GOTO");
-    EXPECT_EQ(instruction(group_start(kRegisters) + kStoOffset).name, "STO");
+TEST(InstructionTable, NamedEntriesThatStatementsBuildOn) {
+    EXPECT_EQ(instruction(plus_entry()).name, "+");
+    EXPECT_EQ(instruction(times_entry()).name, "*");
+    EXPECT_EQ(instruction(goto_entry()).name, "GOTO");
+    EXPECT_EQ(instruction(rcl_entry()).name, "RCL");
+    EXPECT_EQ(instruction(sto_entry()).name, "STO");
     const char* tests[] = {"X<0", "X=0", "X>=0", "X<>0"};
     const char* reciprocal[] = {"IF(X>=0)GOTO", "IF(X<>0)GOTO", "IF(X<0)GOTO", "IF(X=0)GOTO"};
     for (int t = 0; t < 4; ++t) {
-        EXPECT_EQ(instruction(group_start(kJumps) + t).name, tests[t]);
-        EXPECT_EQ(find_instruction(reciprocal[t]) - kReciprocalTestDistance, group_start(kJumps) + t);
-        EXPECT_EQ(instruction(find_instruction(reciprocal[t])).code, instruction(group_start(kJumps) + t).code);
+        EXPECT_EQ(instruction(test_entry(static_cast<::Test>(t))).name, tests[t]);
+        EXPECT_EQ(if_goto_test_entry(find_instruction(reciprocal[t])), test_entry(static_cast<::Test>(t)));
+        EXPECT_EQ(instruction(find_instruction(reciprocal[t])).code, instruction(test_entry(static_cast<::Test>(t))).code);
     }
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(instruction(group_start(kLoops) + n).name, std::string("L").append(std::to_string(n)));
+    EXPECT_EQ(if_goto_test_entry(goto_entry()), 0);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(instruction(loop_entry(n)).name, std::string("L").append(std::to_string(n)));
+}
+
+TEST(InstructionTable, DecodedFormsOfTheCodeStrings) {
+    struct Case {
+        const char* name;
+        Prefix prefix;
+        OperandKind operand;
+        int direct_code;
+        int indirect_digit;
+    };
+    const std::vector<Case> cases{
+        {"ENTER", Prefix::none, OperandKind::none, 0x0E, -1},   {"SIN", Prefix::f, OperandKind::none, 0x1C, -1},
+        {"NOP", Prefix::k, OperandKind::none, 0x54, -1},        {"L2", Prefix::f, OperandKind::address, 0x58, -1},
+        {"GOTO", Prefix::none, OperandKind::jump_target, 0x51, 8}, {"GOSUB", Prefix::none, OperandKind::jump_target, 0x53, 10},
+        {"X<0", Prefix::f, OperandKind::jump_target, 0x5C, 12}, {"X<>0", Prefix::f, OperandKind::jump_target, 0x57, 7},
+        {"RCL", Prefix::none, OperandKind::register_operand, 0x60, 13},
+        {"STO", Prefix::none, OperandKind::register_operand, 0x40, 11},
+        {"#BASE", Prefix::none, OperandKind::directive, 0, -1}, {"WHILE(X=0)", Prefix::none, OperandKind::statement, 0, -1},
+    };
+    for (const Case& c : cases) {
+        const InstructionForm form = instruction_form(find_instruction(c.name));
+        EXPECT_EQ(form.prefix, c.prefix) << c.name;
+        EXPECT_EQ(form.operand, c.operand) << c.name;
+        EXPECT_EQ(form.direct_code, c.direct_code) << c.name;
+        EXPECT_EQ(form.indirect_digit, c.indirect_digit) << c.name;
+    }
+    EXPECT_EQ(statement_form(find_instruction("UNTIL(X>=0)")).kind, StatementKind::until);
+    EXPECT_EQ(statement_form(find_instruction("UNTIL(X>=0)")).test, ::Test::x_at_least_zero);
+    EXPECT_EQ(statement_form(find_instruction("MUL")).kind, StatementKind::mul);
 }
 
 }  // namespace

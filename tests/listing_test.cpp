@@ -5,14 +5,10 @@
 
 #include "compiler/listing.h"
 #include "support/compile_text.h"
+#include "support/source_text.h"
 
 namespace {
 
-std::string crlf_lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
 
 const std::string kRule = "------------------------";
 

@@ -123,12 +123,10 @@ TEST(Labels, TooManyLabelsOrForwardUsesFailCleanly) {
 
     // Every forward use costs an address step, so the program fills up first;
     // the table is still guarded on its own.
-    FakeUserInterface ui;
-    Session session{RunMode::batch, {}, ui};
-    Compilation c("", session);
+    Compilation c("");
     for (int i = 0; i < kPendingCapacity; ++i) ASSERT_EQ(add_pending_reference(c, "LATER"), 0);
     EXPECT_EQ(add_pending_reference(c, "LATER"), kTooManyForwardReferences);
-    EXPECT_EQ(session.status[2], "   too many forward references !");
+    EXPECT_EQ(c.status()[2], "   too many forward references !");
     EXPECT_EQ(c.pending.size(), static_cast<std::size_t>(kPendingCapacity));
 }
 

@@ -15,14 +15,12 @@ TEST(FormatAddress, EncodesCodeAndKeys) {
 }
 
 TEST(EmitStep, BuildsCodeAndKeysFromTheEntry) {
-    FakeUserInterface ui;
-    Session session{RunMode::batch, {}, ui};
-    Compilation c("", session);
-    emit_step(c, find_instruction("SIN"), kPrefixF, kNoRegister, "");
-    emit_step(c, find_instruction("ENTER"), kNoPrefix, kNoRegister, "");
-    emit_step(c, find_instruction("RCL"), kNoPrefix, 10, "6");
-    emit_step(c, find_instruction("GOTO"), kPrefixK, 1024 + 7, "8");
-    emit_step(c, -104, kPrefixK, 3, "ignored");
+    Compilation c("");
+    emit_step(c, InstructionStep{find_instruction("SIN"), Prefix::f, 0x1C});
+    emit_step(c, InstructionStep{find_instruction("ENTER"), Prefix::none, 0x0E});
+    emit_step(c, InstructionStep{find_instruction("RCL"), Prefix::none, 0x6A, 10});
+    emit_step(c, InstructionStep{find_instruction("GOTO"), Prefix::k, 0x87, 7});
+    emit_address_step(c, 104);
     const std::vector<std::pair<std::string, std::string>> expected{
         {"1C", "F SIN "}, {"0E", "ENTER "}, {"6A", "RCL a"}, {"87", "K GOTO 7"}, {"-4", ". 4"}};
     ASSERT_EQ(c.step_counter(), 5);
@@ -30,15 +28,15 @@ TEST(EmitStep, BuildsCodeAndKeysFromTheEntry) {
         EXPECT_EQ(c.program[i].code, expected[i].first);
         EXPECT_EQ(c.program[i].keys, expected[i].second);
     }
+    EXPECT_EQ(c.program[4].byte(), 0xA4);
+    EXPECT_EQ(c.program[4].kind, StepKind::address);
 }
 
 TEST(EmitStep, NeverWritesPastTheLastStep) {
-    FakeUserInterface ui;
-    Session session{RunMode::batch, {}, ui};
-    Compilation c("", session);
-    for (int i = 0; i < kProgramCapacity; ++i) emit_step(c, find_instruction("1"), kNoPrefix, kNoRegister, "");
+    Compilation c("");
+    for (int i = 0; i < kProgramCapacity; ++i) emit_step(c, InstructionStep{find_instruction("1"), Prefix::none, 0x01});
     EXPECT_FALSE(c.program_overflow);
-    emit_step(c, find_instruction("2"), kNoPrefix, kNoRegister, "");
+    emit_step(c, InstructionStep{find_instruction("2"), Prefix::none, 0x02});
     EXPECT_TRUE(c.program_overflow);
     EXPECT_EQ(c.step_counter(), kProgramCapacity);
 }

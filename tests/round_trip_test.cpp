@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "compiler/compile_driver.h"
-#include "exchange/c3_reader.h"
-#include "exchange/code_converter.h"
+#include "app/c3_import.h"
+#include "app/code_conversion.h"
+#include "app/compile_command.h"
+#include "support/fake_user_interface.h"
+#include "support/source_text.h"
 #include "support/compile_text.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
-std::string nops(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "NOP ";
-    return text;
-}
 
 // Compile, write the C3 file, read it back, convert, compile again: the same codes.
 TEST(RoundTrip, SourceToC3ToSourceGivesTheSameSteps) {

@@ -6,13 +6,10 @@
 
 #include "compiler/compilation.h"
 #include "compiler/compile_driver.h"
-#include "support/fake_user_interface.h"
 
 // A compilation of a source held in memory, with everything a test looks at.
 struct CompiledText {
     std::string source;
-    FakeUserInterface ui;
-    Session session{RunMode::batch, {}, ui};
     std::unique_ptr<Compilation> compilation;
     int result = 0;
 
@@ -31,14 +28,14 @@ struct CompiledText {
         for (const Step& step : compilation->program) joined += (joined.empty() ? "" : " ") + step.code;
         return joined;
     }
-    const StatusLines& status() const { return session.status; }
+    const CompileMessages& status() const { return compilation->status(); }
 };
 
-inline std::unique_ptr<CompiledText> compile_text(const std::string& source, RunMode mode = RunMode::batch) {
+// Compiles as batch mode does unless told otherwise (#c3 is then ignored).
+inline std::unique_ptr<CompiledText> compile_text(const std::string& source, bool interactive = false) {
     auto compiled = std::make_unique<CompiledText>();
     compiled->source = source;
-    compiled->session.run_mode = mode;
-    compiled->compilation = std::make_unique<Compilation>(compiled->source, compiled->session);
+    compiled->compilation = std::make_unique<Compilation>(compiled->source, CompileOptions{1, interactive});
     compiled->result = compile_source(*compiled->compilation);
     return compiled;
 }

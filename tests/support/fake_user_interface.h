@@ -28,7 +28,6 @@ public:
 
     void clear_console() override { ++clears; }
     void console_color(int, int) override {}
-    void console_locate(int, int) override {}
     void print_text(std::string_view text) override { pending_ += text; }
     void print_line(std::string_view text) override {
         lines.push_back(pending_ + std::string(text));

@@ -7,7 +7,6 @@ class NullUserInterface final : public UserInterface {
 public:
     void clear_console() override {}
     void console_color(int, int) override {}
-    void console_locate(int, int) override {}
     void print_text(std::string_view) override {}
     void print_line(std::string_view) override {}
     std::optional<std::string> read_console_line() override { return std::nullopt; }

@@ -32,9 +32,11 @@ void TemporaryFolder::write(const std::string& name, const std::string& bytes) c
     if (!out) throw std::runtime_error("cannot write test file " + name);
 }
 
-std::string TemporaryFolder::read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+std::string TemporaryFolder::read(const std::string& name) const { return read_file(file(name)); }

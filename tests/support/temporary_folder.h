@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+// The whole file's bytes; empty when it cannot be read.
+std::string read_file(const std::string& path);
+
 // A fresh folder for one test's files, removed with everything in it afterwards.
 class TemporaryFolder {
 public:

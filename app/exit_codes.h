@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// Every exit code the program ends with.
+enum ExitCode : int {
+    kExitOk = 0,
+    // Batch mode (the command file).
+    kExitCantReadCommandFile = 1,
+    kExitUnknownCommand = 2,
+    kExitCantOpenC3 = 3,
+    kExitNoProgram = 4,
+    kExitBadCodeLength = 5,
+    kExitBadCode = 6,
+    kExitCantCreateText = 7,
+    kExitCantOpenSource = 8,
+    kExitCantCreateListing = 9,
+    kExitCompileError = 10,  // plus 256 times the line
+    kExitCantWriteC3 = 11,
+};
+
+// 10 + 256 x line, as a 32-bit value.
+inline std::int32_t compile_error_exit_code(std::int64_t line) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(line) * 256u + kExitCompileError);
+}
