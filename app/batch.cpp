@@ -6,33 +6,35 @@
 #include "app/compile_command.h"
 #include "app/exit_codes.h"
 #include "app/settings.h"
+#include "platform/exit_status.h"
 #include "platform/text_case.h"
 
 bool load_batch_command(const std::string& path, BatchCommand& command) {
     FourLines lines;
     if (!load_four_lines(path, lines)) return false;
-    command = BatchCommand{lines[0], lines[1], lines[2], lines[3]};
+    command = BatchCommand{lines[0], lines[1], lines[2], lines[3], path};
     return true;
 }
 
 int batch_compile(Session& session, const BatchCommand& command) {
     if (command.source_path.empty()) return kExitUnknownCommand;
-    return compile_program(command.source_path, command.listing_path, command.fourth_line, session);
+    return compile_program(command.source_path, command.listing_path, command.fourth_line, session, {command.file_path});
 }
 
 int batch_import_from_c3(Session& session, const BatchCommand& command) {
     if (const int failed = read_c3_file(command.fourth_line, session); failed != 0) return failed;
-    return convert_codes_to_source(command.source_path, session);
+    return convert_codes_to_source(command.source_path, session, {command.fourth_line, command.file_path});
 }
 
 int batch_convert_codes(Session& session, const BatchCommand& command) {
     session.status[0] = command.fourth_line;
-    return convert_codes_to_source(command.source_path, session);
+    return convert_codes_to_source(command.source_path, session, {command.file_path});
 }
 
 int run_batch(Session& session, const BatchCommand& command) {
     // Compared whole: "2 " and "02" are no command. Menu choices other than
     // these end here too, without running anything.
+    ignore_broken_pipe();
     const Command* found = find_command(upper_case(command.number));
     if (found == nullptr || found->batch_action == nullptr) return kExitUnknownCommand;
     return found->batch_action(session, command);

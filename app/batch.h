@@ -10,6 +10,7 @@ struct BatchCommand {
     std::string listing_path;  // line 2: the listing of command 2
     std::string number;        // line 3: the command number
     std::string fourth_line;   // line 4: command 2 the C3 file to write, 7 the C3 file to read, 8 the code string
+    std::string file_path;     // the command file itself, which no command ever writes
 };
 
 // False, and nothing changed, when the command file cannot be read.

@@ -23,7 +23,14 @@ void show_progress(UserInterface& ui, const Conversion& conversion) {
 
 }  // namespace
 
-int write_source_from_codes(const std::string& destination, const std::string& codes, Session& session) {
+bool names_an_input(const std::string& destination, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (same_file(destination, input)) return true;
+    return false;
+}
+
+int write_source_from_codes(const std::string& destination, const std::string& codes, Session& session,
+                            const std::vector<std::string>& inputs) {
     StatusLines& status = session.status;
     UserInterface& ui = session.ui;
     const bool interactive = session.interactive();
@@ -43,7 +50,7 @@ int write_source_from_codes(const std::string& destination, const std::string& c
         return kExitBadCode;
     }
     if (interactive) show_progress(ui, conversion);
-    if (!write_whole_file(destination, conversion.source)) {
+    if (names_an_input(destination, inputs) || !write_whole_file(destination, conversion.source)) {
         status[1] = "Can't create file !";
         return kExitCantCreateText;
     }
@@ -51,7 +58,7 @@ int write_source_from_codes(const std::string& destination, const std::string& c
     return kExitOk;
 }
 
-int convert_codes_to_source(const std::string& destination, Session& session) {
+int convert_codes_to_source(const std::string& destination, Session& session, const std::vector<std::string>& inputs) {
     session.status[0] = upper_case(session.status[0]);
-    return write_source_from_codes(destination, session.status[0], session);
+    return write_source_from_codes(destination, session.status[0], session, inputs);
 }

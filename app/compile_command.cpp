@@ -6,18 +6,21 @@
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
 #include "exchange/c3_writer.h"
+#include "platform/exit_status.h"
 #include "platform/file.h"
 #include "platform/path_parts.h"
 
 namespace {
 
-bool names_same_file(const std::string& path, const std::string& a, const std::string& b) {
-    return same_file(path, a) || same_file(path, b);
+bool names_any_of(const std::string& path, const std::vector<std::string>& others) {
+    for (const std::string& other : others)
+        if (same_file(path, other)) return true;
+    return false;
 }
 
 // The C3 file after a successful compile; false when it could not be written.
-bool write_requested_c3(Session& session, int c3_mode, const CompileResult& result, const std::string& source_path,
-                        const std::string& listing_path, const std::string& c3_path) {
+bool write_requested_c3(Session& session, int c3_mode, const CompileResult& result,
+                        const std::vector<std::string>& kept_files, const std::string& c3_path) {
     std::string path;
     if (c3_mode == 1) {
         path = session.ui.open_file_dialog("Select Calc 3000 output file...", "C3 (*.C3)|*.C3|All files (*.*)|*.*");
@@ -27,8 +30,8 @@ bool write_requested_c3(Session& session, int c3_mode, const CompileResult& resu
     } else {
         return true;
     }
-    // Never let the C3 file take the place of the source or of the new listing.
-    if (names_same_file(path, source_path, listing_path)) return false;
+    // Never let the C3 file take the place of an input or of the new listing.
+    if (names_any_of(path, kept_files)) return false;
     return write_c3_file(path, program_characters(result.steps));
 }
 
@@ -39,6 +42,14 @@ void show_messages(Session& session, const CompileResult& result) {
         if (!result.messages[slot].empty()) session.status[slot] = result.messages[slot];
 }
 
+// Status lines 1 to 3 joined by blanks. Where the caller sees only the low byte
+// of the exit code, the line of an error found at the end goes into the text.
+std::string error_box_text(const StatusLines& status, const Diagnostic& diagnostic) {
+    std::string text = status[1] + " " + status[2] + " " + status[3];
+    if (diagnostic.at_end && !exit_code_reaches_caller_whole()) text += "at line " + std::to_string(diagnostic.line);
+    return text;
+}
+
 bool write_listing(File& listing, const CompileResult& result) {
     return listing.rewind() && listing.write(listing_text(result));
 }
@@ -46,7 +57,7 @@ bool write_listing(File& listing, const CompileResult& result) {
 }  // namespace
 
 int compile_program(const std::string& source_path, const std::string& listing_path,
-                    const std::string& c3_path, Session& session) {
+                    const std::string& c3_path, Session& session, const std::vector<std::string>& other_inputs) {
     StatusLines& status = session.status;
     if (session.interactive()) {
         session.ui.clear_console();
@@ -58,9 +69,11 @@ int compile_program(const std::string& source_path, const std::string& listing_p
         return kExitCantOpenSource;
     }
     if (session.interactive()) session.ui.print_line(" Creating compiled file " + file_part(listing_path) + "...");
-    // The listing must never overwrite the source it is made from.
+    // The listing must never overwrite the source it is made from, nor another input.
+    std::vector<std::string> kept_files = other_inputs;
+    kept_files.push_back(source_path);
     std::unique_ptr<File> listing;
-    if (!same_file(listing_path, source_path)) listing = File::open(listing_path, FileMode::update);
+    if (!names_any_of(listing_path, kept_files)) listing = File::open(listing_path, FileMode::update);
     if (!listing) {
         status[1] = "Can't create output file!";
         return kExitCantCreateListing;
@@ -73,8 +86,7 @@ int compile_program(const std::string& source_path, const std::string& listing_p
         listing->rewind();
         listing->cut_here();
         listing->close();
-        if (!session.interactive())
-            session.ui.message_box("Compilation", status[1] + " " + status[2] + " " + status[3]);
+        if (!session.interactive()) session.ui.message_box("Compilation", error_box_text(status, *result.diagnostic));
         return compile_error_exit_code(result.diagnostic->line);
     }
 
@@ -92,7 +104,8 @@ int compile_program(const std::string& source_path, const std::string& listing_p
     }
     // A batch caller decides about the C3 file with its command file alone.
     const int c3_mode = session.interactive() ? result.c3_request : (c3_path.empty() ? 0 : 2);
-    if (!write_requested_c3(session, c3_mode, result, source_path, listing_path, c3_path)) {
+    kept_files.push_back(listing_path);
+    if (!write_requested_c3(session, c3_mode, result, kept_files, c3_path)) {
         status[3] = "WARNING can't create C3 file !";
         return kExitCantWriteC3;
     }

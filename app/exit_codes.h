@@ -17,6 +17,9 @@ enum ExitCode : int {
     kExitCantCreateListing = 9,
     kExitCompileError = 10,  // plus 256 times the line
     kExitCantWriteC3 = 11,
+    // Interactive mode.
+    kExitNoCurrentFolder = 12,  // the current folder has been deleted: nowhere to keep the settings
+    kExitFatalError = 70,       // an unexpected failure (memory exhausted); the terminal is given back first
 };
 
 // 10 + 256 x line, as a 32-bit value.

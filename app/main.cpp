@@ -2,4 +2,4 @@
 #include "platform/command_line.h"
 #include "platform/process_end.h"
 
-int main(int argc, char** argv) { end_process(run_brindlemark(program_arguments(argc, argv))); }
+int main(int argc, char** argv) { end_process(run_brindlemark_safely(program_arguments(argc, argv))); }

@@ -18,14 +18,15 @@ void run_editor(Session& session, const Settings& settings, const std::string& a
     session.status[1] = started ? success : "Error: Editor can't be run!";
 }
 
-// The text file a conversion writes becomes the current source.
-void convert_to_chosen_destination(Session& session, Settings& settings) {
+// The text file a conversion writes becomes the current source; it never
+// replaces the file the codes came from.
+void convert_to_chosen_destination(Session& session, Settings& settings, const std::vector<std::string>& inputs) {
     settings.source_path = session.ui.open_file_dialog("Select TXT destination...", kTextPattern);
     if (settings.source_path.empty()) {
         session.status[1] = kCancelled;
         return;
     }
-    convert_codes_to_source(settings.source_path, session);
+    convert_codes_to_source(settings.source_path, session, inputs);
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ void import_from_c3(Session& session, Settings& settings) {
         return;
     }
     if (read_c3_file(settings.source_path, session) != 0) return;
-    convert_to_chosen_destination(session, settings);
+    convert_to_chosen_destination(session, settings, {settings.source_path});
 }
 
 void create_source_from_codes(Session& session, Settings& settings) {
@@ -99,5 +100,5 @@ void create_source_from_codes(Session& session, Settings& settings) {
         ui.print_line(line);
     session.status[0] = ui.read_console_line().value_or("");
     if (session.status[0].empty()) return;
-    convert_to_chosen_destination(session, settings);
+    convert_to_chosen_destination(session, settings, {});
 }

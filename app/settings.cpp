@@ -6,7 +6,7 @@
 
 bool load_four_lines(const std::string& path, FourLines& lines) {
     std::string bytes;
-    if (!read_whole_file(path, bytes)) return false;
+    if (!read_whole_file(path, bytes, kMaxSettingsFileBytes)) return false;
     ByteReader reader(bytes);
     for (std::string& line : lines) line = read_text_line(reader);
     return true;
@@ -29,8 +29,5 @@ std::string settings_text(const Settings& settings) {
 }
 
 bool save_settings(const std::string& path, const Settings& settings) {
-    auto file = File::open(path, FileMode::update);
-    if (!file) return false;
-    const bool written = file->rewind() && file->write(settings_text(settings)) && file->cut_here();
-    return file->close() && written;
+    return replace_file_whole(path, settings_text(settings));
 }

@@ -27,5 +27,6 @@ bool load_settings(const std::string& path, Settings& settings);
 // Exactly four lines, each followed by CR LF, and nothing after them.
 std::string settings_text(const Settings& settings);
 
-// Rewrites the file in place (created when missing, cut after the fourth line).
+// Replaces the file whole (a new file renamed over the old one), so a failed
+// save leaves the old settings as they were.
 bool save_settings(const std::string& path, const Settings& settings);

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "app/batch.h"
 #include "app/exit_codes.h"
 #include "app/menu.h"
@@ -30,7 +33,26 @@ void report_unsaved_settings(UserInterface& ui) {
     ui.read_console_line();
 }
 
+// Before the console opens (or after it is gone) the only place for a message is standard error.
+void report_startup_failure(const std::string& message) {
+    close_console();
+    const std::string line = "brindlemark: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 }  // namespace
+
+int run_brindlemark_safely(const std::vector<std::string>& arguments) {
+    try {
+        return run_brindlemark(arguments);
+    } catch (const std::exception& error) {
+        report_startup_failure(std::string("fatal error: ") + error.what());
+    } catch (...) {
+        report_startup_failure("fatal error");
+    }
+    return kExitFatalError;
+}
 
 int run_brindlemark(const std::vector<std::string>& arguments) {
     const int instruction_count = load_instruction_table();
@@ -43,6 +65,13 @@ int run_brindlemark(const std::vector<std::string>& arguments) {
         BatchCommand command;
         if (!load_batch_command(settings_path, command)) return kExitCantReadCommandFile;
         return run_batch(session, command);
+    }
+
+    // Without a current folder there is no place for the settings and the help
+    // file: say so rather than write them somewhere else.
+    if (directory.empty()) {
+        report_startup_failure("the current folder cannot be found (has it been deleted?)");
+        return kExitNoCurrentFolder;
     }
 
     Settings settings;

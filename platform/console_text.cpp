@@ -102,6 +102,15 @@ std::string terminal_text(std::string_view text) {
     return out;
 }
 
+std::string cut_to_columns(std::string_view text, std::size_t columns) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<std::uint8_t>(text[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == columns) return std::string(text.substr(0, i));
+    }
+    return std::string(text);
+}
+
 std::string ansi_color_sequence(int foreground, int background) {
     // The console numbers blue as 1 and red as 4; ANSI the other way round.
     const auto ansi = [](int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); };

@@ -9,6 +9,9 @@
 // bytes from a file can never reach the terminal as a command.
 std::string terminal_text(std::string_view text);
 
+// The first columns characters of a UTF-8 text (a character is a code point).
+std::string cut_to_columns(std::string_view text, std::size_t columns);
+
 // The glyph of one code page 437 byte, as UTF-8.
 std::string cp437_glyph(unsigned char byte);
 

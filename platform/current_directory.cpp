@@ -6,7 +6,8 @@
 std::string current_directory() {
     std::error_code error;
     std::string directory = std::filesystem::current_path(error).string();
+    if (error || directory.empty()) return {};
     const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    if (directory.empty() || directory.back() != separator) directory.push_back(separator);
+    if (directory.back() != separator) directory.push_back(separator);
     return directory;
 }

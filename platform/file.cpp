@@ -34,12 +34,19 @@ File::File(std::FILE* stream) : stream_(stream) { open_files().push_back(this); 
 
 File::~File() { close(); }
 
-bool File::read_all(std::string& bytes) {
+bool File::read_all(std::string& bytes, std::size_t max_bytes) {
     bytes.clear();
     if (stream_ == nullptr) return false;
     char buffer[65536];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream_)) > 0) bytes.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream_)) > 0) {
+        // An endless device (/dev/zero) or a huge file: stop before memory runs out.
+        if (got > max_bytes - bytes.size()) {
+            bytes.clear();
+            return false;
+        }
+        bytes.append(buffer, got);
+    }
     return std::ferror(stream_) == 0;
 }
 
@@ -76,9 +83,9 @@ void close_all_open_files() {
     while (!open_files().empty()) open_files().front()->close();
 }
 
-bool read_whole_file(const std::string& path, std::string& bytes) {
+bool read_whole_file(const std::string& path, std::string& bytes, std::size_t max_bytes) {
     auto file = File::open(path, FileMode::read);
-    return file && file->read_all(bytes) && file->close();
+    return file && file->read_all(bytes, max_bytes) && file->close();
 }
 
 bool write_whole_file(const std::string& path, std::string_view bytes) {
@@ -86,6 +93,15 @@ bool write_whole_file(const std::string& path, std::string_view bytes) {
     if (!file) return false;
     file->write(bytes);
     return file->close();
+}
+
+bool replace_file_whole(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    const std::string fresh = path + ".new";
+    if (write_whole_file(fresh, bytes) && rename_over(fresh, path)) return true;
+    std::error_code error;
+    std::filesystem::remove(fresh, error);
+    return false;
 }
 
 bool same_file(const std::string& a, const std::string& b) {

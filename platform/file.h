@@ -21,7 +21,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    bool read_all(std::string& bytes);
+    // False when the file holds more than max_bytes: such a file is unreadable.
+    bool read_all(std::string& bytes, std::size_t max_bytes);
     // A failed write is remembered, so that close reports it.
     bool write(std::string_view bytes);
     bool rewind();
@@ -39,12 +40,22 @@ private:
 // Flushes and closes every File still open.
 void close_all_open_files();
 
-bool read_whole_file(const std::string& path, std::string& bytes);
+// Far above any real file: sources and C3 files, and settings or command files.
+inline constexpr std::size_t kMaxProgramFileBytes = 8u << 20;
+inline constexpr std::size_t kMaxSettingsFileBytes = 64u << 10;
+
+// False when the file cannot be opened or read, or holds more than max_bytes.
+bool read_whole_file(const std::string& path, std::string& bytes, std::size_t max_bytes = kMaxProgramFileBytes);
 // Creates or empties the file and writes the bytes; false when any of it failed.
 bool write_whole_file(const std::string& path, std::string_view bytes);
+// Writes the bytes to a new file beside path and renames it over path, so that
+// a failure leaves the old file whole. False when any of it failed.
+bool replace_file_whole(const std::string& path, std::string_view bytes);
 // True when both paths exist and name the same file (links and relative names included).
 bool same_file(const std::string& a, const std::string& b);
 
 // Implemented once per platform: read and write, created when missing, kept when not.
 std::FILE* open_for_update(const std::string& path);
 bool truncate_stream(std::FILE* stream, long long size);
+// Renames from over to, replacing to; false when it could not.
+bool rename_over(const std::string& from, const std::string& to);

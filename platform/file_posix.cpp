@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/file.h"
 
 std::FILE* open_for_update(const std::string& path) {
@@ -20,3 +22,5 @@ bool truncate_stream(std::FILE* stream, long long size) {
     if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) return true;
     return ::ftruncate(fd, static_cast<off_t>(size)) == 0;
 }
+
+bool rename_over(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }

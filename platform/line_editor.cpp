@@ -1,5 +1,7 @@
 #include "platform/line_editor.h"
 
+#include "platform/console_text.h"
+
 namespace {
 
 constexpr unsigned char kEnd = 0x04;
@@ -41,7 +43,7 @@ std::string LineEditor::feed(unsigned char byte) {
         if (text_.empty()) state_ = State::ended;
         return {};
     }
-    if (byte < 0x20) return {};
+    if (byte < 0x20 || text_.size() >= kMaxLength) return {};
     text_.push_back(static_cast<char>(byte));
     return std::string(1, static_cast<char>(byte));
 }
@@ -59,16 +61,16 @@ std::string LineEditor::complete() {
     std::string echo;
     if (completion.text != text_) {
         if (completion.text.starts_with(text_)) {
-            echo = completion.text.substr(text_.size());
+            echo = terminal_text(std::string_view(completion.text).substr(text_.size()));
         } else {
             while (!text_.empty()) echo += erase_last_character();
-            echo += completion.text;
+            echo += terminal_text(completion.text);
         }
         text_ = completion.text;
     } else if (completion.candidates.size() > 1) {
         echo = "\r\n";
-        for (const auto& candidate : completion.candidates) echo += candidate + "  ";
-        echo += "\r\n" + prompt_ + text_;
+        for (const auto& candidate : completion.candidates) echo += terminal_text(candidate) + "  ";
+        echo += "\r\n" + prompt_ + terminal_text(text_);
     }
     return echo;
 }

@@ -16,6 +16,8 @@ using LineCompleter = std::function<LineCompletion(std::string_view typed)>;
 // Turns key bytes into a line: typed characters are echoed, Backspace removes
 // a whole character, Enter ends the line, escape sequences (arrows, function
 // keys) are read whole and ignored, Ctrl-D on an empty line ends the input.
+// What Tab completes comes from the disk: it is echoed as terminal text, so a
+// name can never send a command to the terminal.
 class LineEditor {
 public:
     enum class State { editing, done, ended };
@@ -27,6 +29,8 @@ public:
     std::string feed(unsigned char byte);
 
     State state() const { return state_; }
+    // Typing beyond this many bytes is ignored.
+    static constexpr std::size_t kMaxLength = 64 * 1024;
     const std::string& text() const { return text_; }
 
 private:

@@ -149,3 +149,63 @@ TEST_F(Batch, ConvertCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// No output of a command may replace the command file, nor an import the C3
+// file it reads: refused like an output that cannot be created.
+TEST_F(Batch, OutputsNeverReplaceTheCommandFileOrTheFileRead) {
+    folder.write("prog.txt", "SIN");
+    std::filesystem::copy_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/program_after_group.c3",
+                               folder.file("in7.C3"));
+    const std::string c3_before = folder.read("in7.C3");
+    struct Case {
+        std::vector<std::string> lines;
+        int exit_code;
+    };
+    const std::vector<Case> cases{
+        {{"prog.txt", "cmd.inf", "2", ""}, 9},
+        {{"prog.txt", "./cmd.inf", "2", ""}, 9},
+        {{"prog.txt", "prog.LST", "2", "cmd.inf"}, 11},
+        {{"cmd.inf", "", "8", "0102"}, 7},
+        {{"cmd.inf", "", "7", "in7.C3"}, 7},
+        {{"in7.C3", "", "7", "in7.C3"}, 7},
+        {{"./in7.C3", "", "7", "in7.C3"}, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.lines).exit_code, c.exit_code) << c.lines[0] << " " << c.lines[1] << " " << c.lines[3];
+        EXPECT_EQ(folder.read("cmd.inf"), command_file);
+    }
+    EXPECT_EQ(folder.read("in7.C3"), c3_before);
+    EXPECT_EQ(folder.read("prog.txt"), "SIN");
+}
+
+// An endless device read as a file stops at a bound, with that file's message.
+TEST_F(Batch, EndlessInputIsAnUnreadableFile) {
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+    EXPECT_EQ(run({"/dev/zero", "prog.LST", "2", ""}).exit_code, 8);
+    EXPECT_EQ(run({"prog.txt", "", "7", "/dev/zero"}).exit_code, 3);
+    EXPECT_FALSE(folder.exists("prog.txt"));
+    command_file.clear();
+    const auto result = run_process(BRINDLEMARK_EXECUTABLE, {"/dev/zero"}, folder.path().string());
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Batch, ErrorAtTheEndNamesItsLineOnStandardError) {
+    folder.write("prog.txt", "1\r\nGOTO x\r\n\r\n");
+    const auto result = run({"prog.txt", "prog.LST", "2", ""});
+    EXPECT_EQ(result.exit_code, (4 * 256 + 10) & 0xFF);
+    EXPECT_EQ(result.err, "Compilation: Error: unresolved reference X  at line 4\n");
+}
+
+// Nobody reads standard error: the exit code is still the compile's.
+TEST_F(Batch, ExitCodeSurvivesAClosedStandardError) {
+    folder.write("prog.txt", "FOO");
+    command_file = crlf({"prog.txt", "prog.LST", "2", ""});
+    folder.write("cmd.inf", command_file);
+    const auto result = run_process(BRINDLEMARK_EXECUTABLE, {"cmd.inf"}, folder.path().string(), ErrorOutput::closed_pipe);
+    EXPECT_EQ(result.exit_code, (1 * 256 + 10) & 0xFF);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "app/compile_command.h"
 #include "app/exit_codes.h"
 #include "compiler/compile_driver.h"
+#include "platform/exit_status.h"
 #include "support/fake_user_interface.h"
 #include "support/source_text.h"
 #include "exchange/c3_writer.h"
@@ -115,7 +116,9 @@ TEST_F(CompileProgram, ErrorLeavesAnEmptyListingAndShowsTheMessageBoxInBatchMode
 TEST_F(CompileProgram, ErrorAtTheEndUsesTheLastLine) {
     EXPECT_EQ(compile("GOTO x\r\n\r\n"), 3 * 256 + 10);
     ASSERT_EQ(ui.message_boxes.size(), 1u);
-    EXPECT_EQ(ui.message_boxes[0], "Compilation|Error: unresolved reference X  ");
+    // Where the caller sees only the low byte of the exit code, the line goes into the text.
+    const std::string line = exit_code_reaches_caller_whole() ? "" : "at line 3";
+    EXPECT_EQ(ui.message_boxes[0], "Compilation|Error: unresolved reference X  " + line);
 }
 
 TEST_F(CompileProgram, InteractiveModeShowsProgressAndNoMessageBox) {

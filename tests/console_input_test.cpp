@@ -53,6 +53,37 @@ TEST(LineEditor, TabAsksTheCompleter) {
     EXPECT_EQ(type_into(LineEditor(), "pr\t").text, "pr");
 }
 
+// File names come from the disk: whatever they hold, Tab never echoes a control byte.
+TEST(LineEditor, CompletedNamesAreEchoedAsTerminalText) {
+    const std::string hostile = "zz\x1b]2;HACKED\x07\x1b[2J";
+    const LineCompleter completer = [&](std::string_view typed) {
+        if (typed == "zz") return LineCompletion{hostile, {}};
+        return LineCompletion{std::string(typed), {hostile, "zz\x9b" "2J"}};
+    };
+    const Typed completed = type_into(LineEditor("File: ", completer), "zz\t");
+    EXPECT_EQ(completed.text, hostile);
+    EXPECT_EQ(completed.echo, "zz" + terminal_text(hostile.substr(2)));
+    const Typed listed = type_into(LineEditor("File: ", completer), "z\t");
+    for (const std::string* echo : {&completed.echo, &listed.echo}) {
+        for (const char c : echo->substr(2)) {
+            if (c != '\r' && c != '\n') EXPECT_GE(static_cast<unsigned char>(c), 0x20) << *echo;
+        }
+    }
+    EXPECT_NE(listed.echo.find(terminal_text(hostile)), std::string::npos);
+}
+
+TEST(LineEditor, TypingStopsAtTheLongestLine) {
+    const Typed typed = type_into(LineEditor(), std::string(LineEditor::kMaxLength + 10, 'x'));
+    EXPECT_EQ(typed.text.size(), LineEditor::kMaxLength);
+}
+
+TEST(TerminalText, CutsAtTheWidthInCharacters) {
+    const std::vector<std::tuple<std::string, std::size_t, std::string>> cases{
+        {"abcdef", 4, "abcd"}, {"abc", 4, "abc"}, {"abc", 0, ""}, {"╔═╗║", 2, "╔═"}, {"a╔b", 2, "a╔"},
+    };
+    for (const auto& [text, columns, cut] : cases) EXPECT_EQ(cut_to_columns(text, columns), cut) << text;
+}
+
 TEST(TerminalText, DrawsSingleByteTextAsCodePage437) {
     EXPECT_EQ(terminal_text(" \xC9\xCD\xBB"), " ╔═╗");
     EXPECT_EQ(terminal_text("\xBA\xB0 \xC8\xBC"), "║░ ╚╝");

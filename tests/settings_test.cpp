@@ -2,7 +2,10 @@
 
 #include "app/output_paths.h"
 #include "app/settings.h"
+#include "platform/file.h"
 #include "platform/path_parts.h"
+
+#include <filesystem>
 #include "support/temporary_folder.h"
 
 namespace {
@@ -46,6 +49,31 @@ TEST(Settings, SaveWritesExactlyFourLines) {
     ASSERT_TRUE(save_settings(folder.file("new.inf"), Settings{}));
     EXPECT_EQ(folder.read("new.inf"), "\r\n\r\n\r\n\r\n");
     EXPECT_FALSE(save_settings(folder.file("missing/brindlemark.inf"), Settings{}));
+}
+
+// The new settings are written beside the old ones and renamed over them: a
+// save that fails half-way (here the new file cannot be made) leaves them whole.
+TEST(Settings, FailedSaveLeavesTheOldFileWhole) {
+    TemporaryFolder folder;
+    const std::string old = "old.txt\r\nold.LST\r\nvi\r\nold.C3\r\n";
+    folder.write("brindlemark.inf", old);
+    std::filesystem::create_directory(folder.path() / "brindlemark.inf.new");
+    EXPECT_FALSE(save_settings(folder.file("brindlemark.inf"), Settings{"new", "", "ed", ""}));
+    EXPECT_EQ(folder.read("brindlemark.inf"), old);
+    std::filesystem::remove(folder.path() / "brindlemark.inf.new");
+    ASSERT_TRUE(save_settings(folder.file("brindlemark.inf"), Settings{"new", "", "ed", ""}));
+    EXPECT_FALSE(folder.exists("brindlemark.inf.new"));
+}
+
+// A settings or command file longer than any real one reads as unreadable.
+TEST(Settings, HugeFileIsUnreadable) {
+    TemporaryFolder folder;
+    folder.write("huge.inf", std::string(kMaxSettingsFileBytes + 1, 'x'));
+    Settings settings{"a", "b", "c", "d"};
+    EXPECT_FALSE(load_settings(folder.file("huge.inf"), settings));
+    EXPECT_EQ(settings.source_path, "a");
+    folder.write("large.inf", std::string(kMaxSettingsFileBytes, 'x'));
+    EXPECT_TRUE(load_settings(folder.file("large.inf"), settings));
 }
 
 TEST(OutputPaths, ReplaceTheExtensionLetters) {

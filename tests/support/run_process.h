@@ -10,7 +10,11 @@ struct ProcessResult {
     std::string err;
 };
 
+// Where the program's standard error goes.
+enum class ErrorOutput { captured, closed_pipe };
+
 // Runs program with the arguments in working_directory, standard input closed,
-// and waits for it to end.
+// and waits for it to end. A closed pipe as standard error is one whose reader
+// has gone, so that writing to it raises SIGPIPE.
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& working_directory);
+                          const std::string& working_directory, ErrorOutput error_output = ErrorOutput::captured);

@@ -14,7 +14,7 @@ extern char** environ;
 
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& working_directory) {
+                          const std::string& working_directory, ErrorOutput error_output) {
     TemporaryFolder capture;
     const std::string out_path = capture.file("out"), err_path = capture.file("err");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -25,7 +25,13 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int broken_pipe[2] = {-1, -1};
+    if (error_output == ErrorOutput::closed_pipe && ::pipe(broken_pipe) == 0) {
+        ::close(broken_pipe[0]);
+        posix_spawn_file_actions_adddup2(&actions, broken_pipe[1], 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addchdir_np(&actions, working_directory.c_str());
     pid_t child = 0;
     ProcessResult result;
@@ -35,6 +41,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
         if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (broken_pipe[1] >= 0) ::close(broken_pipe[1]);
     result.out = read_file(out_path);
     result.err = read_file(err_path);
     return result;
