@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/code_conversion.h"
 #include "app/exit_codes.h"
 #include "exchange/code_converter.h"
@@ -62,6 +64,24 @@ TEST(CodeConverter, EdgeCases) {
         EXPECT_EQ(converted.result, 0) << codes;
         EXPECT_EQ(converted.source, crlf_lines(lines)) << codes;
     }
+}
+
+// The instruction text of every one of the 256 codes, as committed.
+TEST(CodeConverter, TextOfEveryCode) {
+    const std::string table = read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/converter_texts.txt");
+    std::istringstream lines(table);
+    int codes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string code = line.substr(0, 2);
+        const std::string text = line.substr(3);
+        const bool jump = text.ends_with(" Label1");
+        const Conversion conversion = convert_hex_codes(code + (jump ? "00" : ""));
+        ASSERT_TRUE(conversion.valid) << code;
+        EXPECT_NE(("\r\n" + conversion.source).find("\r\n    " + text + "\r\n"), std::string::npos) << code << ": " << conversion.source;
+        ++codes;
+    }
+    EXPECT_EQ(codes, 256);
 }
 
 TEST(CodeConverter, FailuresLeaveTheDestinationAlone) {

@@ -66,7 +66,8 @@ TEST(LineEditor, CompletedNamesAreEchoedAsTerminalText) {
     const Typed listed = type_into(LineEditor("File: ", completer), "z\t");
     for (const std::string* echo : {&completed.echo, &listed.echo}) {
         for (const char c : echo->substr(2)) {
-            if (c != '\r' && c != '\n') EXPECT_GE(static_cast<unsigned char>(c), 0x20) << *echo;
+            if (c == '\r' || c == '\n') continue;
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20) << *echo;
         }
     }
     EXPECT_NE(listed.echo.find(terminal_text(hostile)), std::string::npos);

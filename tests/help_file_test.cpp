@@ -46,6 +46,14 @@ TEST(HelpFile, HasItsLinesWhereTheyBelong) {
         }
 }
 
+// Every line of the guide, its typos included, as committed.
+TEST(HelpFile, EqualsTheCommittedCopy) {
+    const auto expected = crlf_lines(read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/brindlemark-help.txt"));
+    const auto lines = crlf_lines(help_text());
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
 TEST(HelpFile, WrittenAnewEachTime) {
     TemporaryFolder folder;
     folder.write("brindlemark-help.txt", "edited by the user " + std::string(20000, 'x'));

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the native build with its unit, end-to-end and
+# Installs the packages the tests need when they are missing, then builds and
+# runs every test: the native build with its unit, end-to-end and
 # terminal tests; the same suite built with the address and undefined-behaviour
 # sanitizers; the Windows build cross-compiled with MinGW-w64, its tests run
 # under Wine; each fuzzer for a bounded time from a fixed seed.
@@ -8,6 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${FUZZ_SECONDS:-60}
+
+bash tests/install_missing_packages.sh
 
 echo "== native build and tests (the benchmarks are built, not run)"
 cmake -S . -B build -DBRINDLEMARK_BENCHMARKS=ON
