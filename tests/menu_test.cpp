@@ -173,6 +173,12 @@ TEST_F(Menu, ImportFromC3) {
     EXPECT_EQ(settings.source_path, folder.file("prog.txt"));
     EXPECT_EQ(folder.read("prog.txt"), "    RTN\r\n    STOP\r\n");
     EXPECT_EQ(status_rows().back()[0], "  Program Text file saved!");
+
+    // The source never replaces the C3 file it comes from.
+    ui.chosen = {folder.file("prog.C3"), folder.file("./prog.C3")};
+    run({"7"});
+    EXPECT_EQ(status_rows().back()[0], "  Can't create file !");
+    EXPECT_EQ(folder.read("prog.C3"), "x\nProgramMemory\nSize = 2\nData = 5250\n");
 }
 
 TEST_F(Menu, CreateSourceFromCodes) {

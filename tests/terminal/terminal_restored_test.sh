@@ -102,5 +102,9 @@ check "deleted folder: no help file"  test ! -e /brindlemark-help.txt -o /brindl
 mkdir -p "$work/zero"
 (cd "$work/zero" && timeout 20 "$exe" < /dev/zero > /dev/null 2>&1); code=$?
 check "endless input quits with 0"    test "$code" -eq 0
+mkdir -p "$work/zero-settings"; ln -s /dev/zero "$work/zero-settings/brindlemark.inf"
+out=$(cd "$work/zero-settings" && printf 'q\n' | timeout 20 "$exe" 2>&1); code=$?
+check "endless settings: exit code 0" test "$code" -eq 0
+check "endless settings: defaults"    grep -qF "  No source defined" <<< "$out"
 
 finish
