@@ -17,6 +17,11 @@ enum ExitCode : int {
     kExitCantCreateListing = 9,
     kExitCompileError = 10,  // plus 256 times the line
     kExitCantWriteC3 = 11,
+    // The run and test commands.
+    kExitRunFailed = 1,        // the program could not be read or compiled; a check failed
+    kExitUsage = 2,            // a bad option, key word or register
+    kExitStepsExhausted = 3,   // still running after the step budget
+    kExitUnsupportedCode = 4,  // the program reached a code whose effect is not known
     // Interactive mode.
     kExitNoCurrentFolder = 12,  // the current folder has been deleted: nowhere to keep the settings
     kExitFatalError = 70,       // an unexpected failure (memory exhausted); the terminal is given back first

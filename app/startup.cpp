@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <exception>
 
+#include <iostream>
+
 #include "app/batch.h"
+#include "app/run_command.h"
 #include "app/exit_codes.h"
 #include "app/menu.h"
 #include "app/settings.h"
@@ -55,6 +58,13 @@ int run_brindlemark_safely(const std::vector<std::string>& arguments) {
 }
 
 int run_brindlemark(const std::vector<std::string>& arguments) {
+    // The words of the conventional command line; any other first argument names a command file.
+    if (!arguments.empty() && (arguments[0] == "run" || arguments[0] == "test")) {
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        const int code = arguments[0] == "run" ? run_command(rest, std::cout, std::cerr) : test_command(rest, std::cout, std::cerr);
+        std::cout.flush();
+        return code;
+    }
     const int instruction_count = load_instruction_table();
     const std::string directory = current_directory();
     const RunMode mode = arguments.empty() ? RunMode::interactive : RunMode::batch;

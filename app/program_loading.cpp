@@ -1,0 +1,79 @@
+#include "app/program_loading.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "exchange/c3_reader.h"
+#include "platform/file.h"
+#include "platform/path_parts.h"
+#include "platform/text_case.h"
+
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<LoadedProgram> load_program_codes(const std::string& text, std::string& error) {
+    std::string digits;
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') digits += c;
+    if (digits.empty() || digits.size() % 2 != 0) {
+        error = "the step codes must be pairs of hex digits";
+        return std::nullopt;
+    }
+    LoadedProgram program;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int high = hex_digit(digits[i]), low = hex_digit(digits[i + 1]);
+        if (high < 0 || low < 0) {
+            error = "bad step code '" + digits.substr(i, 2) + "'";
+            return std::nullopt;
+        }
+        program.codes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    if (program.codes.size() > 105) {
+        error = "a program holds at most 105 steps";
+        return std::nullopt;
+    }
+    return program;
+}
+
+std::optional<LoadedProgram> load_program_file(const std::string& path, std::string& error) {
+    std::string bytes;
+    errno = 0;
+    if (!read_whole_file(path, bytes)) {
+        error = "cannot open '" + path + "': " + (errno != 0 ? std::strerror(errno) : "not a readable file");
+        return std::nullopt;
+    }
+    if (upper_case(extension_part(path)) == "C3") {
+        const auto codes = read_c3_program(bytes);
+        if (!codes) {
+            error = path + ": no program in this C3 file";
+            return std::nullopt;
+        }
+        return load_program_codes(*codes, error);
+    }
+    const CompileResult result = compile_source_text(bytes);
+    if (!result.ok()) {
+        error = path + ":" + std::to_string(result.diagnostic->word_line) + ": error: " + result.diagnostic->message();
+        return std::nullopt;
+    }
+    if (result.steps.size() > 105) {
+        error = path + ": the program has " + std::to_string(result.steps.size()) + " steps, the calculator 105";
+        return std::nullopt;
+    }
+    LoadedProgram program;
+    for (const Step& step : result.steps) {
+        program.codes.push_back(step.byte());
+        program.lines.push_back(step.line);
+    }
+    for (std::size_t i = 0; i < result.labels.size(); ++i)
+        if (result.labels[i].name.empty() || result.labels[i].name[0] != 'l')
+            program.labels.emplace_back(result.labels[i].address, result.labels[i].name);
+    return program;
+}

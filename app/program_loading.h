@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/compile_driver.h"
+
+// A program ready for the calculator, with what the trace shows of its source.
+struct LoadedProgram {
+    std::vector<std::uint8_t> codes;
+    std::vector<int> lines;                    // the source line of each step; empty for codes
+    std::vector<std::pair<int, std::string>> labels;  // address and name of the source's labels
+};
+
+// A source file (compiled), a C3 file (by its .C3 name) or, with from_codes,
+// a string of step codes. On failure nothing, and error holds the message
+// ("prog.txt:3: error: unknown instruction FOO", "cannot open 'x.txt': ...").
+std::optional<LoadedProgram> load_program_file(const std::string& path, std::string& error);
+std::optional<LoadedProgram> load_program_codes(const std::string& codes, std::string& error);

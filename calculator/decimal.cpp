@@ -1,0 +1,212 @@
+#include "calculator/decimal.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::int64_t kPowers[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000LL,
+    100000000000LL, 1000000000000LL, 10000000000000LL, 100000000000000LL, 1000000000000000LL,
+    10000000000000000LL, 100000000000000000LL,
+};
+
+// Floor division, for values kept with their sign.
+std::int64_t floor_divide(std::int64_t value, std::int64_t by) {
+    std::int64_t q = value / by;
+    if ((value % by != 0) && ((value < 0) != (by < 0))) --q;
+    return q;
+}
+
+// Rounds value / by half up, in the signed sense (-2.5 gives -2), as the
+// calculator's complement arithmetic does.
+std::int64_t round_half_up(std::int64_t value, std::int64_t by) { return floor_divide(2 * value + by, 2 * by); }
+
+Decimal make(bool negative, std::int64_t mantissa, int exponent) {
+    return Decimal{negative && mantissa != 0, static_cast<std::uint32_t>(mantissa), mantissa == 0 ? 0 : exponent};
+}
+
+}  // namespace
+
+Decimal normalized(Decimal value) {
+    if (value.mantissa == 0) return Decimal{};
+    while (value.mantissa < kMantissaLimit / 10) {
+        value.mantissa *= 10;
+        --value.exponent;
+    }
+    return value;
+}
+
+Decimal negated(Decimal value) {
+    if (!value.is_zero()) value.negative = !value.negative;
+    return value;
+}
+
+Decimal absolute(Decimal value) {
+    value.negative = false;
+    return value;
+}
+
+Outcome checked(Decimal value) {
+    value = normalized(value);
+    if (value.is_zero()) return {Decimal{}, false};
+    if (value.exponent > kLargestExponent) return {value, true};
+    if (value.exponent < kSmallestExponent) return {Decimal{}, false};
+    return {value, false};
+}
+
+Decimal decimal_from_integer(std::int64_t value) {
+    const bool negative = value < 0;
+    std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
+    int exponent = 7;
+    while (magnitude >= kMantissaLimit) {
+        magnitude /= 10;
+        ++exponent;
+    }
+    return normalized(make(negative, static_cast<std::int64_t>(magnitude), exponent));
+}
+
+bool parse_decimal(const std::string& text, Decimal& value) {
+    std::size_t i = 0;
+    const bool negative = i < text.size() && (text[i] == '-' || text[i] == '+') ? text[i++] == '-' : false;
+    std::int64_t mantissa = 0;
+    int digits = 0, exponent = -1, any = 0;
+    bool point = false;
+    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            if (point) return false;
+            point = true;
+            continue;
+        }
+        ++any;
+        const int digit = text[i] - '0';
+        if (digits == 0 && digit == 0) {
+            if (point) --exponent;
+            continue;
+        }
+        if (digits < 8) mantissa = mantissa * 10 + digit, ++digits;
+        if (!point) ++exponent;
+    }
+    if (any == 0) return false;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        const bool exponent_negative = i < text.size() && (text[i] == '-' || text[i] == '+') ? text[i++] == '-' : false;
+        int typed = 0, exponent_digits = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            typed = typed * 10 + (text[i] - '0');
+            if (++exponent_digits > 3) return false;
+        }
+        if (exponent_digits == 0) return false;
+        exponent += exponent_negative ? -typed : typed;
+    }
+    if (i != text.size()) return false;
+    for (; digits < 8 && mantissa != 0; ++digits) mantissa *= 10;
+    value = make(negative, mantissa, exponent);
+    return !checked(value).error;
+}
+
+Outcome add(Decimal a, Decimal b) {
+    a = normalized(a);
+    b = normalized(b);
+    if (a.is_zero()) return checked(b);
+    if (b.is_zero()) return checked(a);
+    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.mantissa < b.mantissa)) std::swap(a, b);
+    // One guard digit; the smaller operand is aligned with rounding.
+    const int shift = a.exponent - b.exponent;
+    const std::int64_t big = (a.negative ? -1 : 1) * static_cast<std::int64_t>(a.mantissa) * 10;
+    std::int64_t small = (b.negative ? -1 : 1) * static_cast<std::int64_t>(b.mantissa) * 10;
+    small = shift > 9 ? 0 : round_half_up(small, kPowers[shift]);
+    std::int64_t sum = big + small;
+    if (sum == 0) return {Decimal{}, false};
+    int exponent = a.exponent;
+    if (sum >= kPowers[9] || sum <= -kPowers[9]) {
+        sum = floor_divide(sum, 10);
+        ++exponent;
+    }
+    sum = round_half_up(sum, 10);
+    if (sum >= kPowers[8] || sum <= -kPowers[8]) {
+        sum = floor_divide(sum, 10);
+        ++exponent;
+    }
+    const bool negative = sum < 0;
+    return checked(normalized(make(negative, negative ? -sum : sum, exponent)));
+}
+
+Outcome subtract(Decimal a, Decimal b) { return add(a, negated(b)); }
+
+Outcome multiply(Decimal a, Decimal b) {
+    a = normalized(a);
+    b = normalized(b);
+    if (a.is_zero() || b.is_zero()) return {Decimal{}, false};
+    // Nine digits of the product are kept when it has sixteen, and rounded to eight.
+    std::int64_t product = static_cast<std::int64_t>(a.mantissa) * b.mantissa / kPowers[7];
+    int exponent = a.exponent + b.exponent;
+    if (product >= kPowers[8]) {
+        product = (product + 5) / 10;
+        ++exponent;
+        if (product >= kPowers[8]) {
+            product /= 10;
+            ++exponent;
+        }
+    }
+    return checked(make(a.negative != b.negative, product, exponent));
+}
+
+Outcome divide(Decimal a, Decimal b) {
+    a = normalized(a);
+    b = normalized(b);
+    if (b.is_zero()) return {Decimal{}, true};
+    if (a.is_zero()) return {Decimal{}, false};
+    std::int64_t quotient = static_cast<std::int64_t>(a.mantissa) * kPowers[8] / b.mantissa;
+    int exponent = a.exponent - b.exponent;
+    if (quotient >= kPowers[8]) quotient /= 10;
+    else --exponent;
+    return checked(make(a.negative != b.negative, quotient, exponent));
+}
+
+int compare(Decimal a, Decimal b) {
+    a = normalized(a);
+    b = normalized(b);
+    if (a.negative != b.negative) {
+        if (a.is_zero() && b.is_zero()) return 0;
+        return a.negative ? -1 : 1;
+    }
+    int magnitude = 0;
+    if (a.is_zero() || b.is_zero()) magnitude = a.is_zero() ? (b.is_zero() ? 0 : -1) : 1;
+    else if (a.exponent != b.exponent) magnitude = a.exponent < b.exponent ? -1 : 1;
+    else if (a.mantissa != b.mantissa) magnitude = a.mantissa < b.mantissa ? -1 : 1;
+    return a.negative ? -magnitude : magnitude;
+}
+
+Decimal integer_part(Decimal value) {
+    value = normalized(value);
+    if (value.exponent < 0) return Decimal{};
+    if (value.exponent >= 7) return value;
+    const std::int64_t unit = kPowers[7 - value.exponent];
+    return make(value.negative, value.mantissa / unit * unit, value.exponent);
+}
+
+Decimal fraction_part(Decimal value) {
+    const Outcome difference = subtract(value, integer_part(value));
+    return difference.value;
+}
+
+long double to_long_double(Decimal value) {
+    const long double magnitude = static_cast<long double>(value.mantissa) * std::pow(10.0L, value.exponent - 7);
+    return value.negative ? -magnitude : magnitude;
+}
+
+Outcome from_long_double(long double value) {
+    if (!std::isfinite(value)) return {Decimal{}, true};
+    if (value == 0) return {Decimal{}, false};
+    const bool negative = value < 0;
+    long double magnitude = negative ? -value : value;
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    long double scaled = magnitude * std::pow(10.0L, 7 - exponent);
+    // log10 may be one off near a power of ten.
+    if (scaled >= 1e8L) scaled /= 10, ++exponent;
+    if (scaled < 1e7L) scaled *= 10, --exponent;
+    // A hair above the truncation point, so that 2.9999999999 read as 3 stays 3.
+    std::int64_t mantissa = static_cast<std::int64_t>(std::floor(scaled + 1e-9L));
+    if (mantissa >= kPowers[8]) mantissa /= 10, ++exponent;
+    return checked(make(negative, mantissa, exponent));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A number as the calculator keeps it: a sign, eight decimal mantissa digits
+// and the exponent of the first of them. The value is mantissa x 10^(exponent - 7).
+// Results of arithmetic are normalised (a first digit other than 0); the
+// indirect addressing rewrite leaves a register unnormalised (123 as 00000123, exponent 7).
+struct Decimal {
+    bool negative = false;
+    std::uint32_t mantissa = 0;  // 0 to 99 999 999
+    int exponent = 0;
+
+    bool is_zero() const { return mantissa == 0; }
+    bool operator==(const Decimal&) const = default;
+};
+
+inline constexpr std::uint32_t kMantissaLimit = 100'000'000;  // 10^8
+inline constexpr int kLargestExponent = 99;
+inline constexpr int kSmallestExponent = -99;
+
+// What an operation gives: a value, or the error the display shows as ЕГГОГ.
+struct Outcome {
+    Decimal value;
+    bool error = false;
+};
+
+Decimal normalized(Decimal value);
+Decimal negated(Decimal value);
+Decimal absolute(Decimal value);
+// An exponent beyond 99 is an error, one below -99 gives 0.
+Outcome checked(Decimal value);
+
+Decimal decimal_from_integer(std::int64_t value);
+// "1.5", "-2", "3E-4", "-1.25e10": the digits beyond the eighth are dropped.
+bool parse_decimal(const std::string& text, Decimal& value);
+
+// The calculator's own arithmetic, digit for digit.
+Outcome add(Decimal a, Decimal b);
+Outcome subtract(Decimal a, Decimal b);
+Outcome multiply(Decimal a, Decimal b);
+Outcome divide(Decimal a, Decimal b);
+
+// -1, 0 or 1 by value.
+int compare(Decimal a, Decimal b);
+
+// The integer part (toward zero) and the fraction.
+Decimal integer_part(Decimal value);
+Decimal fraction_part(Decimal value);
+
+// For the functions the calculator computes by its own series: near, not exact.
+long double to_long_double(Decimal value);
+// Truncated to eight digits, as the calculator leaves a function's result.
+Outcome from_long_double(long double value);

@@ -1,0 +1,100 @@
+#include "calculator/display.h"
+
+namespace {
+
+constexpr const char* kErrorWord = "\xD0\x95\xD0\x93\xD0\x93\xD0\x9E\xD0\x93";  // ЕГГОГ
+
+// Positions from the parts: sign, the mantissa field of eight digits (the
+// point after the digit it follows), the exponent field.
+std::string assemble(bool negative, const std::string& mantissa_field, const std::string& exponent_field) {
+    std::string positions(1, negative ? '-' : ' ');
+    positions += mantissa_field;
+    positions += exponent_field;
+    return positions;
+}
+
+std::string exponent_field(int exponent) {
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    return std::string(1, exponent < 0 ? '-' : ' ') + static_cast<char>('0' + magnitude / 10 % 10) +
+           static_cast<char>('0' + magnitude % 10);
+}
+
+// Eight digit places: the digits, the point after the given one, trailing
+// zeros after the point shown as blanks.
+std::string mantissa_field(const std::string& digits, std::size_t point_after) {
+    std::size_t last = digits.size();
+    while (last > point_after + 1 && digits[last - 1] == '0') --last;
+    std::string field;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        field += i < last ? digits[i] : ' ';
+        if (i == point_after) field += '.';
+    }
+    return field;
+}
+
+std::string collapsed(const std::string& positions) {
+    std::string text;
+    for (const char c : positions) {
+        if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
+        text += c;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string entry_positions(const NumberEntry& entry, const Decimal& x) {
+    if (entry.base) {
+        // EE on a finished number: its mantissa as shown, the exponent typed after it.
+        const Decimal value = normalized(*entry.base);
+        std::string digits = std::to_string(value.mantissa + 100'000'000u).substr(1);
+        const int typed = entry.exponent_negative ? -entry.exponent : entry.exponent;
+        return assemble(value.negative, mantissa_field(digits, 0), exponent_field(value.exponent + typed));
+    }
+    std::string field;
+    int count = 0;
+    for (const char c : entry.digits) {
+        if (c == '.') {
+            field += '.';
+            continue;
+        }
+        field += c;
+        ++count;
+    }
+    if (entry.digits.find('.') == std::string::npos) field += '.';
+    field.append(static_cast<std::size_t>(8 - count), ' ');
+    (void)x;
+    const std::string exponent = entry.exponent_started
+                                     ? exponent_field(entry.exponent_negative ? -entry.exponent : entry.exponent)
+                                     : std::string("   ");
+    return assemble(entry.negative, field, exponent);
+}
+
+}  // namespace
+
+std::string number_display_positions(const Decimal& value) {
+    if (value.is_zero()) return assemble(false, "0.       ", "   ");
+    const std::string digits = std::to_string(value.mantissa + 100'000'000u).substr(1);
+    // From 1 to 99 999 999 the point stands among the digits; otherwise the
+    // mantissa shows one digit before it and the exponent follows.
+    const bool unnormalised = value.mantissa < kMantissaLimit / 10;
+    if (value.exponent >= 0 && value.exponent <= 7)
+        return assemble(value.negative, mantissa_field(digits, static_cast<std::size_t>(value.exponent)), "   ");
+    if (unnormalised) {
+        const Decimal shown = normalized(value);
+        return number_display_positions(shown);
+    }
+    return assemble(value.negative, mantissa_field(digits, 0), exponent_field(value.exponent));
+}
+
+std::string number_display_text(const Decimal& value) { return collapsed(number_display_positions(value)); }
+
+std::string display_positions(const Calculator& calculator) {
+    if (calculator.error()) return std::string(" ") + kErrorWord;
+    if (calculator.entry().active) return entry_positions(calculator.entry(), calculator.x());
+    return number_display_positions(calculator.x());
+}
+
+std::string display_text(const Calculator& calculator) {
+    if (calculator.error()) return kErrorWord;
+    return collapsed(display_positions(calculator));
+}

@@ -1,0 +1,459 @@
+#include "calculator/machine.h"
+
+#include <cstdio>
+
+#include "exchange/step_codes.h"
+
+namespace {
+
+constexpr int kLastStep = kProgramSteps - 1;   // A4
+constexpr int kFirstWrapped = 105;             // A5: the counter goes on past the last step
+constexpr int kSecondRing = 112;               // B2
+constexpr int kLastCounter = 165;              // FF
+
+// The register a digit of an indirect register number names, when the digit
+// before it is not zero: 0-4 are a-e, 5 and 6 are 0, 7-F are 1-9.
+constexpr int kRegisterAfterNonZeroDigit[16] = {10, 11, 12, 13, 14, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+constexpr std::int64_t kNineDigits = 1'000'000'000;
+
+std::int64_t power_of_ten(int n) {
+    std::int64_t value = 1;
+    while (n-- > 0) value *= 10;
+    return value;
+}
+
+}  // namespace
+
+Calculator::Calculator() = default;
+
+void Calculator::load_program(const std::uint8_t* codes, int count) {
+    program_.fill(0);
+    for (int i = 0; i < count && i < kProgramSteps; ++i) program_[static_cast<std::size_t>(i)] = codes[i];
+}
+
+int Calculator::cell_of(int address) {
+    if (address <= kLastStep) return address < 0 ? 0 : address;
+    if (address < kSecondRing) return address - kFirstWrapped;   // A5..B1: 00..06
+    if (address < 160) return address - kSecondRing;            // B2..F9: 00..47
+    return address - 160 + 48;                                  // FA..FF: 48..53
+}
+
+int Calculator::next_address(int address) const {
+    if (address >= 160) return address - 159;  // after one step at 48..53 the counter is at 01..06
+    return address >= kLastCounter ? 0 : address + 1;
+}
+
+// ---- Key entry ----------------------------------------------------------
+
+void Calculator::push(Decimal value) {
+    t_ = z_;
+    z_ = y_;
+    y_ = x_;
+    x_ = value;
+}
+
+// A number typed after an instruction pushes X up; after ENTER, or after
+// another number, it takes X's place.
+void Calculator::lift_for_entry() {
+    if (lift_) {
+        t_ = z_;
+        z_ = y_;
+        y_ = x_;
+    }
+    lift_ = false;
+}
+
+void Calculator::enter_digit(int digit) {
+    if (!entry_.active) {
+        lift_for_entry();
+        entry_ = NumberEntry{};
+        entry_.active = true;
+    }
+    if (entry_.exponent_started) {
+        entry_.exponent = (entry_.exponent * 10 + digit) % 100;
+    } else {
+        int count = 0;
+        for (const char c : entry_.digits) count += c != '.';
+        if (count >= 8) return;
+        entry_.digits.push_back(static_cast<char>('0' + digit));
+    }
+    update_entry_value();
+}
+
+void Calculator::enter_point() {
+    // The point starts no number: after an instruction it brings back the
+    // number typed last.
+    if (!entry_.active) {
+        x_ = last_typed_;
+        return;
+    }
+    if (entry_.exponent_started || entry_.point) return;
+    entry_.point = true;
+    entry_.digits.push_back('.');
+}
+
+void Calculator::change_sign() {
+    if (entry_.active && entry_.exponent_started) {
+        entry_.exponent_negative = !entry_.exponent_negative;
+    } else if (entry_.active) {
+        entry_.negative = !entry_.negative;
+    } else {
+        x_ = negated(x_);  // the lift stays as it was
+        return;
+    }
+    update_entry_value();
+}
+
+void Calculator::enter_exponent() {
+    if (!entry_.active) {
+        // On a finished number the exponent typed is added to the number's own.
+        NumberEntry entry;
+        entry.active = true;
+        entry.exponent_started = true;
+        // After an operation the exponent goes to the operand it replaced.
+        const Decimal mantissa = x1_fresh_ ? x1_ : x_;
+        if (mantissa.is_zero()) {
+            lift_for_entry();
+            entry.digits = "1";
+        } else {
+            entry.base = normalized(mantissa);
+            x1_fresh_ = false;
+        }
+        entry_ = entry;
+    } else if (!entry_.exponent_started) {
+        entry_.exponent_started = true;
+    }
+    update_entry_value();
+}
+
+// X takes the value of what has been typed; the entry stays open until an
+// instruction other than a digit, the point, the sign or EE ends it.
+void Calculator::update_entry_value() {
+    const int typed_exponent = entry_.exponent_negative ? -entry_.exponent : entry_.exponent;
+    if (entry_.base) {
+        Decimal value = *entry_.base;
+        value.exponent += typed_exponent;
+        x_ = checked(value).value;
+        error_ = checked(value).error;
+    } else {
+        std::int64_t mantissa = 0;
+        int digits = 0, integer_digits = 0;
+        bool after_point = false;
+        for (const char c : entry_.digits) {
+            if (c == '.') {
+                after_point = true;
+                continue;
+            }
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            if (!after_point) ++integer_digits;
+        }
+        Decimal value{entry_.negative, static_cast<std::uint32_t>(mantissa * power_of_ten(8 - digits)),
+                      integer_digits - 1 + typed_exponent};
+        const Outcome outcome = checked(normalized(value));
+        x_ = outcome.value;
+        error_ = outcome.error;
+    }
+    last_typed_ = x_;
+}
+
+// ---- Instructions -------------------------------------------------------
+
+// An operation without a result (a root of a negative number, a division by
+// zero) leaves the stack as it was; one whose result is too large keeps it.
+bool Calculator::failed(const Outcome& outcome) {
+    if (!outcome.error) return false;
+    error_ = true;
+    return outcome.value.is_zero();
+}
+
+void Calculator::unary(Outcome (*function)(Decimal)) {
+    const Outcome outcome = function(x_);
+    x1_ = x_;
+    if (failed(outcome)) return;
+    x_ = outcome.value;
+}
+
+void Calculator::unary_angle(Outcome (*function)(Decimal, AngleMode)) {
+    const Outcome outcome = function(x_, angle_);
+    x1_ = x_;
+    if (failed(outcome)) return;
+    x_ = outcome.value;
+}
+
+void Calculator::binary(Outcome (*operation)(Decimal, Decimal)) {
+    const Outcome outcome = operation(y_, x_);
+    x1_ = x_;
+    if (failed(outcome)) return;
+    y_ = z_;
+    z_ = t_;
+    x_ = outcome.value;
+}
+
+// The register of an indirect access through register r, which is first
+// counted (R0-R3 down, R4-R6 up) and rewritten as a whole number.
+int Calculator::indirect_register(int r) {
+    const int digits = indirect_address(r);
+    const int tens = digits / 16, units = digits % 16;
+    return tens == 0 ? (units == 15 ? 0 : units) : kRegisterAfterNonZeroDigit[units];
+}
+
+// The last two digits of register r after counting and rewriting it, as a
+// tens digit times 16 plus a units digit (digits above 9 occur in such forms).
+int Calculator::indirect_address(int r) {
+    if (r == 15) r = 0;
+    Decimal& value = registers_[static_cast<std::size_t>(r)];
+    // The point goes behind the last digit: the mantissa is shifted right
+    // (ones filling in behind a negative sign as nines) when that takes
+    // at most seven places.
+    const int shift = ((7 - value.exponent) % 10 + 10) % 10;
+    std::int64_t digits = value.mantissa;
+    if (shift <= 7) {
+        digits /= power_of_ten(shift);
+        if (value.negative) digits += 100'000'000 - power_of_ten(8 - shift);
+        value.exponent += shift;
+    }
+    std::int64_t counter = (value.negative ? 900'000'000 : 0) + digits;
+    if (r <= 3) counter = (counter + kNineDigits - 1) % kNineDigits;
+    else if (r <= 6) counter = (counter + 1) % kNineDigits;
+    value.negative = counter >= 100'000'000;
+    value.mantissa = static_cast<std::uint32_t>(counter % 100'000'000);
+    const int last_two = static_cast<int>(value.mantissa % 100);
+    return (last_two / 10) * 16 + last_two % 10;
+}
+
+int Calculator::read_address() {
+    const std::uint8_t byte = program_[static_cast<std::size_t>(cell_of(pc_))];
+    pc_ = next_address(pc_);
+    return (byte >> 4) * 10 + (byte & 15);
+}
+
+void Calculator::jump(int address) {
+    pc_ = address;
+}
+
+void Calculator::call(int address, int return_address) {
+    for (int i = kReturnStackDepth - 1; i > 0; --i) returns_[static_cast<std::size_t>(i)] = returns_[static_cast<std::size_t>(i - 1)];
+    returns_[0] = return_address;
+    jump(address);
+}
+
+void Calculator::return_from_subroutine() {
+    // The stack holds the counter of each call's address step and starts as
+    // zeros, so a return with nothing called goes to step 01. The last cell
+    // stays as the others move up.
+    pc_ = next_address(returns_[0]);
+    for (int i = 0; i + 1 < kReturnStackDepth; ++i) returns_[static_cast<std::size_t>(i)] = returns_[static_cast<std::size_t>(i + 1)];
+}
+
+void Calculator::unsupported(std::uint8_t code) {
+    char text[64];
+    std::snprintf(text, sizeof text, "step %02d: code %02X is not supported", executing_cell_, code);
+    unsupported_ = text;
+}
+
+bool Calculator::execute(std::uint8_t code) {
+    const int high = code >> 4, low = code & 15;
+    // Digits, the point, the sign and EE go on with the number being typed.
+    if (code <= 0x09) {
+        enter_digit(code);
+        return true;
+    }
+    switch (code) {
+        case 0x0A: enter_point(); return true;
+        case 0x0B: change_sign(); return true;
+        case 0x0C: enter_exponent(); return true;
+        default: break;
+    }
+    entry_.active = false;
+    const bool lift_before = lift_;
+    lift_ = true;
+    const Decimal x1_before = x1_;
+    if (high == 4) {  // STO r; F names R0
+        registers_[static_cast<std::size_t>(low == 15 ? 0 : low)] = x_;
+        return true;
+    }
+    if (high == 6) {  // RCL r pushes X up whatever came before
+        push(registers_[static_cast<std::size_t>(low == 15 ? 0 : low)]);
+        return true;
+    }
+    if (high >= 7 && high <= 14) return execute_indirect(high, low);
+    const bool go_on = execute_operation(code, lift_before);
+    x1_fresh_ = !(x1_ == x1_before) || code_sets_last_x(code);
+    return go_on;
+}
+
+// Arithmetic and functions leave their operand in X1.
+bool Calculator::code_sets_last_x(std::uint8_t code) {
+    return (code >= 0x10 && code <= 0x13) || (code >= 0x15 && code <= 0x1E) || (code >= 0x21 && code <= 0x24) ||
+           code == 0x26 || code == 0x2A || (code >= 0x30 && code <= 0x36) || code == 0x3D;
+}
+
+bool Calculator::execute_operation(std::uint8_t code, bool lift_before) {
+    const int high = code >> 4;
+    switch (code) {
+        case 0x0D: x_ = Decimal{}; lift_ = lift_before; return true;  // CX leaves the lift as it was
+        case 0x0E: push(x_); lift_ = false; return true;
+        case 0x0F: push(x1_); return true;
+        case 0x10: binary(add); return true;
+        case 0x11: binary(subtract); return true;
+        case 0x12: binary(multiply); return true;
+        case 0x13: binary(divide); return true;
+        case 0x14: x1_ = x_; std::swap(x_, y_); return true;
+        case 0x15: unary(power_of_ten); return true;
+        case 0x16: unary(exponential); return true;
+        case 0x17: unary(common_logarithm); return true;
+        case 0x18: unary(natural_logarithm); return true;
+        case 0x19: unary_angle(arcsine); return true;
+        case 0x1A: unary_angle(arccosine); return true;
+        case 0x1B: unary_angle(arctangent); return true;
+        case 0x1C: unary_angle(sine); return true;
+        case 0x1D: unary_angle(cosine); return true;
+        case 0x1E: unary_angle(tangent); return true;
+        case 0x20: x1_ = x_; push(pi()); return true;
+        case 0x21: unary(square_root); return true;
+        case 0x22: unary(square); return true;
+        case 0x23: unary(reciprocal); return true;
+        case 0x24: {  // Y stays
+            const Outcome outcome = power(x_, y_);
+            if (failed(outcome)) return true;
+            x1_ = x_;
+            x_ = outcome.value;
+            return true;
+        }
+        case 0x25: {  // the stack turns: X gets Y, T gets X
+            x1_ = x_;
+            const Decimal old_x = x_;
+            x_ = y_;
+            y_ = z_;
+            z_ = t_;
+            t_ = old_x;
+            return true;
+        }
+        case 0x26: unary(from_degrees_minutes); return true;
+        case 0x2A: case 0x3D: unary(from_degrees_minutes_seconds); return true;
+        case 0x30: unary(to_degrees_minutes_seconds); return true;
+        case 0x31: x1_ = x_; x_ = absolute(x_); return true;
+        case 0x32: x1_ = x_; x_ = sign_of(x_); return true;
+        case 0x33: unary(to_degrees_minutes); return true;
+        case 0x34: x1_ = x_; x_ = integer_part(x_); return true;
+        case 0x35: x1_ = x_; x_ = fraction_part(x_); return true;
+        case 0x36: x1_ = x_; x_ = maximum(x_, y_); return true;
+        case 0x3E: x1_ = x_; x_ = y_; return true;
+        // Codes that do nothing.
+        case 0x1F: case 0x2F: case 0x3F: case 0x54: case 0x55: case 0x56: return true;
+        // Codes the calculator answers with ЕГГОГ.
+        case 0x27: case 0x28: case 0x29: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x3C:
+            error_ = true;
+            return true;
+        case 0x50: return false;
+        case 0x51: jump(read_address()); return true;
+        case 0x52: return_from_subroutine(); return true;
+        case 0x53: {
+            const int address_step = pc_;
+            const int target = read_address();
+            call(target, address_step);
+            return true;
+        }
+        case 0x57: test_jump(!x_.is_zero()); return true;
+        case 0x59: test_jump(!normalized(x_).negative); return true;
+        case 0x5C: test_jump(normalized(x_).negative); return true;
+        case 0x5E: test_jump(normalized(x_).is_zero()); return true;
+        case 0x5D: loop(0); return true;
+        case 0x5B: loop(1); return true;
+        case 0x58: loop(2); return true;
+        case 0x5A: loop(3); return true;
+        case 0x5F: pc_ = executing_counter_; return true;  // the calculator hangs on it
+        default: break;
+    }
+    if (high == 15) return true;  // empty codes
+    unsupported(code);
+    return false;
+}
+
+// K with a register: the K forms of the tests, GOTO, GOSUB, STO and RCL.
+bool Calculator::execute_indirect(int high, int low) {
+    switch (high) {
+        case 0x7: indirect_test(low, !x_.is_zero()); return true;
+        case 0x9: indirect_test(low, !normalized(x_).negative); return true;
+        case 0xC: indirect_test(low, normalized(x_).negative); return true;
+        case 0xE: indirect_test(low, normalized(x_).is_zero()); return true;
+        case 0x8: jump(decimal_address(indirect_address(low))); return true;
+        case 0xA: {
+            const int target = decimal_address(indirect_address(low));
+            call(target, executing_counter_);
+            return true;
+        }
+        case 0xB: registers_[static_cast<std::size_t>(indirect_register(low))] = x_; return true;
+        case 0xD: push(registers_[static_cast<std::size_t>(indirect_register(low))]); return true;
+        default: return true;
+    }
+}
+
+int Calculator::decimal_address(int digits) { return (digits / 16) * 10 + digits % 16; }
+
+// A test holds: the program goes on after the address step; it fails: the program jumps.
+void Calculator::test_jump(bool holds) {
+    const int target = read_address();
+    if (!holds) jump(target);
+}
+
+// The register is counted only when the test fails, as the calculator does.
+void Calculator::indirect_test(int r, bool holds) {
+    if (holds) return;
+    jump(decimal_address(indirect_address(r)));
+}
+
+// F L0 to L3: while the counter is not yet 1, count it down and jump.
+void Calculator::loop(int r) {
+    const int target = read_address();
+    Decimal& counter = registers_[static_cast<std::size_t>(r)];
+    if (compare(counter, decimal_from_integer(1)) == 0) return;
+    counter = subtract(counter, decimal_from_integer(1)).value;
+    jump(target);
+}
+
+bool Calculator::step() {
+    executing_counter_ = pc_;
+    executing_cell_ = cell_of(pc_);
+    const std::uint8_t code = program_[static_cast<std::size_t>(executing_cell_)];
+    pc_ = next_address(pc_);
+    ++steps_executed_;
+    const bool go_on = execute(code);
+    return go_on && !error_;
+}
+
+StopReason Calculator::run(std::uint64_t budget) {
+    error_ = false;
+    unsupported_.clear();
+    for (std::uint64_t n = 0; n < budget; ++n) {
+        const int counter = pc_;
+        const bool go_on = step();
+        if (observer_) observer_(counter, executing_cell_, program_[static_cast<std::size_t>(executing_cell_)]);
+        if (go_on) continue;
+        if (!unsupported_.empty()) return StopReason::unsupported;
+        return error_ ? StopReason::error : StopReason::stopped;
+    }
+    return StopReason::budget;
+}
+
+void Calculator::press_code(std::uint8_t code) {
+    error_ = false;
+    executing_counter_ = pc_;
+    executing_cell_ = cell_of(pc_);
+    // A jump key typed by hand takes no address here; those are press_goto's.
+    if (step_code(code).address_follows()) return;
+    execute(code);
+}
+
+void Calculator::press_return() {
+    entry_.active = false;
+    pc_ = 0;
+}
+
+void Calculator::press_goto(int address) {
+    entry_.active = false;
+    pc_ = address;
+}
+

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "calculator/decimal.h"
+#include "calculator/functions.h"
+
+inline constexpr int kProgramSteps = 105;
+inline constexpr int kMemoryRegisters = 15;
+inline constexpr int kReturnStackDepth = 5;
+
+// A number being keyed in: the mantissa digits as typed, then the exponent.
+struct NumberEntry {
+    bool active = false;
+    bool exponent_started = false;
+    bool negative = false;
+    std::string digits;          // at most eight, with the point where it was typed
+    bool point = false;
+    int exponent = 0;            // the two exponent digits typed
+    bool exponent_negative = false;
+    std::optional<Decimal> base;  // EE on a finished number: the exponent is added to this one's
+};
+
+// Why a run stopped.
+enum class StopReason { stopped, error, budget, unsupported };
+
+// The MK-61 as a program sees it: program memory, the stack, the registers,
+// the return stack, the angle switch, and the state of the key entry.
+// Addresses are the calculator's own counter values 0 to 165: 0 to 104 are the
+// steps; the ones beyond wrap around as the calculator's memory ring does.
+class Calculator {
+public:
+    Calculator();
+
+    void load_program(const std::uint8_t* codes, int count);
+    void set_angle_mode(AngleMode mode) { angle_ = mode; }
+    AngleMode angle_mode() const { return angle_; }
+
+    // Keys in automatic mode. A step code's key does what the step does.
+    void press_code(std::uint8_t code);
+    void press_return();  // B/O: to step 00
+    void press_goto(int address);
+    // R/S: runs from the current step until the program stops, fails or the budget is spent.
+    StopReason run(std::uint64_t budget);
+
+    // One program step; false when the program stops there.
+    bool step();
+
+    // Called after every step a run executes: the counter and the cell it ran, and its code.
+    using StepObserver = std::function<void(int counter, int cell, std::uint8_t code)>;
+    void set_step_observer(StepObserver observer) { observer_ = std::move(observer); }
+
+    const Decimal& x() const { return x_; }
+    const Decimal& y() const { return y_; }
+    const Decimal& z() const { return z_; }
+    const Decimal& t() const { return t_; }
+    const Decimal& last_x() const { return x1_; }
+    const Decimal& register_value(int r) const { return registers_[static_cast<std::size_t>(r)]; }
+    void set_register(int r, Decimal value) { registers_[static_cast<std::size_t>(r)] = value; }
+    bool error() const { return error_; }
+    int program_counter() const { return pc_; }
+    // The memory cell a counter value names.
+    static int cell_of(int address);
+    std::uint8_t code_at(int cell) const { return program_[static_cast<std::size_t>(cell)]; }
+    const NumberEntry& entry() const { return entry_; }
+    std::uint64_t steps_executed() const { return steps_executed_; }
+    // "step 27: code 5F is not supported" after StopReason::unsupported.
+    const std::string& unsupported_message() const { return unsupported_; }
+
+private:
+    // Key entry.
+    void enter_digit(int digit);
+    void enter_point();
+    void change_sign();
+    void enter_exponent();
+    void update_entry_value();
+    void push(Decimal value);
+    void lift_for_entry();
+
+    // Instructions.
+    bool execute(std::uint8_t code);
+    void unary(Outcome (*function)(Decimal));
+    void unary_angle(Outcome (*function)(Decimal, AngleMode));
+    void binary(Outcome (*operation)(Decimal, Decimal));
+    bool failed(const Outcome& outcome);
+    bool execute_operation(std::uint8_t code, bool lift_before);
+    static bool code_sets_last_x(std::uint8_t code);
+    bool execute_indirect(int high, int low);
+    int indirect_register(int r);
+    int indirect_address(int r);
+    static int decimal_address(int digits);
+    void test_jump(bool holds);
+    void indirect_test(int r, bool holds);
+    void loop(int r);
+    int next_address(int address) const;
+    int read_address();
+    void jump(int address);
+    void call(int address, int return_address);
+    void return_from_subroutine();
+    void unsupported(std::uint8_t code);
+
+    std::array<std::uint8_t, kProgramSteps> program_{};
+    std::array<Decimal, kMemoryRegisters> registers_{};
+    Decimal x_, y_, z_, t_, x1_;
+    std::array<int, kReturnStackDepth> returns_{};
+    int pc_ = 0;
+    AngleMode angle_ = AngleMode::radians;
+    NumberEntry entry_;
+    bool lift_ = true;  // the next number keyed in pushes X up
+    Decimal last_typed_;
+    bool x1_fresh_ = false;  // the last instruction left its operand in X1
+    bool error_ = false;
+    bool stop_requested_ = false;
+    int executing_cell_ = 0;
+    int executing_counter_ = 0;
+    std::uint64_t steps_executed_ = 0;
+    std::string unsupported_;
+    StepObserver observer_;
+};

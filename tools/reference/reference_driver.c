@@ -1,0 +1,150 @@
+/*
+ * Drives the microcode-level MK-61 simulator (built from its own sources,
+ * which this project never contains) from a script on standard input, and
+ * prints what the calculator shows and holds. One command a line:
+ *
+ *   angle radians|degrees|grads
+ *   code HEX...          program memory from step 00, the rest 00
+ *   key NAME             press and release one key, then wait until idle
+ *   run                  press R/S and wait until the program stops
+ *   idle N               let N machine steps pass with no key held
+ *   display              "display " and the twelve indicator positions
+ *   state                the stack X Y Z T X1 and registers 0..14: sign, the
+ *                        eight mantissa digits as kept, exponent
+ *
+ * Key names: 0-9 . /-/ EE CX ENTER XY + - * / F K STO RCL GOTO GOSUB RTN RS
+ * NEXT PREV.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "calc.h"
+
+static unsigned char shown[12];
+static unsigned char shown_dot[12];
+static int key_held;
+static int angle = MODE_RADIANS;
+
+void calc_display(int i, int digit, int dot) {
+    if (i >= 0 && i < 12 && digit >= 0) {
+        shown[i] = (unsigned char)digit;
+        shown_dot[i] = (unsigned char)dot;
+    }
+}
+int calc_rgd(void) { return angle; }
+int calc_keypad(void) { return key_held; }
+void calc_poll(void) {}
+
+struct key_name {
+    const char *name;
+    int code;
+};
+static const struct key_name keys[] = {
+    {"0", KEY_0}, {"1", KEY_1}, {"2", KEY_2}, {"3", KEY_3}, {"4", KEY_4}, {"5", KEY_5}, {"6", KEY_6},
+    {"7", KEY_7}, {"8", KEY_8}, {"9", KEY_9}, {"+", KEY_ADD}, {"-", KEY_SUB}, {"*", KEY_MUL},
+    {"/", KEY_DIV}, {"XY", KEY_XY}, {".", KEY_DOT}, {"/-/", KEY_NEG}, {"EE", KEY_EXP},
+    {"CX", KEY_CLEAR}, {"ENTER", KEY_ENTER}, {"RS", KEY_STOPGO}, {"GOTO", KEY_GOTO},
+    {"RTN", KEY_RET}, {"GOSUB", KEY_CALL}, {"STO", KEY_STORE}, {"NEXT", KEY_NEXT},
+    {"RCL", KEY_LOAD}, {"PREV", KEY_PREV}, {"K", KEY_K}, {"F", KEY_F}, {0, 0},
+};
+
+static int key_code(const char *name) {
+    for (const struct key_name *k = keys; k->name; ++k)
+        if (strcmp(k->name, name) == 0) return k->code;
+    fprintf(stderr, "unknown key %s\n", name);
+    exit(2);
+}
+
+/* Steps until the calculator has been idle for a while; 0 when it never was. */
+static long long settle(long long limit) {
+    long long steps = 0;
+    int idle = 0;
+    while (idle < 4) {
+        if (steps++ > limit) return 0;
+        idle = calc_step() ? 0 : idle + 1;
+    }
+    return steps;
+}
+
+static void press(int code, long long limit) {
+    key_held = code;
+    calc_step();
+    key_held = 0;
+    if (!settle(limit)) printf("timeout\n");
+}
+
+static void print_display(void) {
+    printf("display ");
+    for (int i = 11; i >= 0; --i) {
+        putchar("0123456789-LCRE "[shown[i] & 15]);
+        if (shown_dot[i]) putchar('.');
+    }
+    putchar('\n');
+}
+
+/* A register's twelve digits as the calculator keeps them, least significant
+ * first: three exponent digits (tens complement), the sign, eight mantissa
+ * digits. Printed as "sign mantissa exponent", e.g. "- 12300000 2". */
+/* A register's twelve digits as the calculator keeps them, least significant
+ * first: three exponent digits (tens complement), the sign, eight mantissa
+ * digits. Printed as "sign mantissa exponent", e.g. "- 12300000 2". */
+static void print_value(const char *name, const unsigned char v[6]) {
+    char r[12];
+    for (int i = 0; i < 6; ++i) {
+        r[2 * i] = "0123456789ABCDEF"[v[i] & 15];
+        r[2 * i + 1] = "0123456789ABCDEF"[v[i] >> 4];
+    }
+    int exponent = (r[0] - '0') * 100 + (r[1] - '0') * 10 + (r[2] - '0');
+    if (exponent >= 500) exponent -= 1000;
+    printf("%s %c %.8s %d\n", name, r[3] == '0' ? '+' : '-', r + 4, exponent);
+}
+
+static void print_state(void) {
+    unsigned char stack[5][6], regs[DATA_NREGS][6];
+    /* Where the simulator's stack read-out puts each register, as observed. */
+    static const char *names[5] = {"X1", "X", "Y", "Z", "T"};
+    calc_get_stack(stack);
+    calc_get_regs(regs);
+    for (int i = 1; i < 5; ++i) print_value(names[i], stack[i]);
+    print_value(names[0], stack[0]);
+    for (int i = 0; i < DATA_NREGS; ++i) {
+        char name[8];
+        snprintf(name, sizeof name, "R%X", i);
+        print_value(name, regs[i]);
+    }
+}
+
+int main(void) {
+    char line[4096];
+    calc_init();
+    settle(1000);
+    while (fgets(line, sizeof line, stdin)) {
+        char *word = strtok(line, " \t\r\n");
+        if (!word) continue;
+        if (strcmp(word, "angle") == 0) {
+            const char *mode = strtok(0, " \t\r\n");
+            angle = mode && mode[0] == 'd' ? MODE_DEGREES : mode && mode[0] == 'g' ? MODE_GRADS : MODE_RADIANS;
+        } else if (strcmp(word, "code") == 0) {
+            unsigned char code[CODE_NBYTES] = {0};
+            int n = 0;
+            for (char *hex; (hex = strtok(0, " \t\r\n")) && n < CODE_NBYTES;) code[n++] = (unsigned char)strtol(hex, 0, 16);
+            calc_write_code(code);
+            settle(1000);
+        } else if (strcmp(word, "key") == 0) {
+            press(key_code(strtok(0, " \t\r\n")), 100000);
+        } else if (strcmp(word, "run") == 0) {
+            const char *limit = strtok(0, " \t\r\n");
+            press(KEY_STOPGO, limit ? atoll(limit) : 10000000);
+        } else if (strcmp(word, "idle") == 0) {
+            const char *count = strtok(0, " \t\r\n");
+            for (int n = count ? atoi(count) : 1; n > 0; --n) calc_step();
+        } else if (strcmp(word, "display") == 0) {
+            print_display();
+        } else if (strcmp(word, "state") == 0) {
+            print_state();
+        }
+        fflush(stdout);
+    }
+    return 0;
+}
