@@ -82,7 +82,9 @@ bool parse_run_request(const std::vector<std::string>& arguments, RunRequest& re
         } else if (word == "--set") {
             if (!value(text)) return false;
             const auto equals = text.find('=');
-            const auto r = equals == std::string::npos ? std::nullopt : parse_register_word(text.substr(0, equals));
+            std::string name = equals == std::string::npos ? text : text.substr(0, equals);
+            if (name.size() > 1 && (name[0] == 'R' || name[0] == 'r')) name.erase(0, 1);
+            const auto r = equals == std::string::npos ? std::nullopt : parse_register_word(name);
             Decimal number;
             if (!r || !parse_decimal(text.substr(equals + 1), number)) {
                 error = "bad register setting '" + text + "' (for example R1=2.5 or a=-3)";

@@ -27,7 +27,32 @@ Decimal make(bool negative, std::int64_t mantissa, int exponent) {
 
 }  // namespace
 
+std::uint32_t mantissa_nibbles(const Decimal& value) {
+    if (value.hexadecimal) return value.nibbles;
+    std::uint32_t nibbles = 0, mantissa = value.mantissa;
+    for (int shift = 0; shift < 32; shift += 4, mantissa /= 10) nibbles |= (mantissa % 10) << shift;
+    return nibbles;
+}
+
+Decimal from_nibbles(std::uint32_t nibbles) {
+    Decimal value;
+    std::uint64_t mantissa = 0;
+    bool above_nine = false;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const std::uint32_t digit = (nibbles >> shift) & 15;
+        above_nine |= digit > 9;
+        mantissa = mantissa * 10 + digit;
+    }
+    value.mantissa = static_cast<std::uint32_t>(mantissa % kMantissaLimit);
+    value.exponent = 0;
+    value.hexadecimal = above_nine;
+    value.nibbles = above_nine ? nibbles : 0;
+    return value;
+}
+
 Decimal normalized(Decimal value) {
+    value.hexadecimal = false;
+    value.nibbles = 0;
     if (value.mantissa == 0) return Decimal{};
     while (value.mantissa < kMantissaLimit / 10) {
         value.mantissa *= 10;

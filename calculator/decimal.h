@@ -11,10 +11,20 @@ struct Decimal {
     bool negative = false;
     std::uint32_t mantissa = 0;  // 0 to 99 999 999
     int exponent = 0;
+    // The logical operations leave digits above 9 ("8.FFFFFFF"): then the
+    // eight digits are these nibbles, most significant first, and mantissa
+    // holds their value as the arithmetic sees it.
+    bool hexadecimal = false;
+    std::uint32_t nibbles = 0;
 
-    bool is_zero() const { return mantissa == 0; }
+    bool is_zero() const { return mantissa == 0 && !hexadecimal; }
     bool operator==(const Decimal&) const = default;
 };
+
+// The eight mantissa digits as nibbles, most significant first.
+std::uint32_t mantissa_nibbles(const Decimal& value);
+// A number of eight nibbles and exponent 0, as the logical operations give it.
+Decimal from_nibbles(std::uint32_t nibbles);
 
 inline constexpr std::uint32_t kMantissaLimit = 100'000'000;  // 10^8
 inline constexpr int kLargestExponent = 99;

@@ -71,7 +71,20 @@ std::string entry_positions(const NumberEntry& entry, const Decimal& x) {
 
 }  // namespace
 
+// Digits above 9 as the indicator lights them.
+std::string nibble_field(std::uint32_t nibbles) {
+    static const char* const kGlyphs[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                            "-", "L", "C", "\xD0\x93", "E", " "};
+    std::string field;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        field += kGlyphs[(nibbles >> shift) & 15];
+        if (shift == 28) field += '.';
+    }
+    return field;
+}
+
 std::string number_display_positions(const Decimal& value) {
+    if (value.hexadecimal) return assemble(value.negative, nibble_field(value.nibbles), "   ");
     if (value.is_zero()) return assemble(false, "0.       ", "   ");
     const std::string digits = std::to_string(value.mantissa + 100'000'000u).substr(1);
     // From 1 to 99 999 999 the point stands among the digits; otherwise the

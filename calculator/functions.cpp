@@ -115,6 +115,23 @@ Decimal maximum(Decimal x, Decimal y) {
 
 namespace {
 
+constexpr std::uint32_t kLowSeven = 0x0FFFFFFF;
+
+Decimal with_leading_eight(std::uint32_t low_seven) { return from_nibbles(0x80000000u | (low_seven & kLowSeven)); }
+
+}  // namespace
+
+Decimal logical_and(Decimal y, Decimal x) { return with_leading_eight(mantissa_nibbles(y) & mantissa_nibbles(x)); }
+Decimal logical_or(Decimal y, Decimal x) { return with_leading_eight(mantissa_nibbles(y) | mantissa_nibbles(x)); }
+Decimal logical_xor(Decimal y, Decimal x) { return with_leading_eight(mantissa_nibbles(y) ^ mantissa_nibbles(x)); }
+
+Decimal logical_not(Decimal x) {
+    // Each nibble becomes 15 minus itself.
+    return with_leading_eight(~mantissa_nibbles(x));
+}
+
+namespace {
+
 // Splits |value| into its integer part and the first two decimals of the fraction.
 Outcome sexagesimal_to_decimal(Decimal value, bool with_seconds) {
     const long double v = std::fabs(to_long_double(value));

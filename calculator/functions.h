@@ -29,6 +29,13 @@ Decimal sign_of(Decimal x);
 // The larger of X and Y; 0 when either is 0, as the calculator does.
 Decimal maximum(Decimal x, Decimal y);
 
+// The logical operations on the seven digits after the first, as nibbles;
+// the result is 8 followed by those seven.
+Decimal logical_and(Decimal y, Decimal x);
+Decimal logical_or(Decimal y, Decimal x);
+Decimal logical_xor(Decimal y, Decimal x);
+Decimal logical_not(Decimal x);
+
 // Degrees and minutes (and seconds) written as a decimal number, to and from degrees.
 Outcome to_degrees_minutes(Decimal degrees);          // K ->°'
 Outcome from_degrees_minutes(Decimal minutes);        // K °'->

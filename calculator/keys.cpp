@@ -37,8 +37,12 @@ bool is_number_word(const std::string& word) {
     if (word.empty()) return false;
     std::size_t i = (word[0] == '-' || word[0] == '+') ? 1 : 0;
     bool digit = false;
-    for (; i < word.size() && ((word[i] >= '0' && word[i] <= '9') || word[i] == '.'); ++i) digit |= word[i] != '.';
-    if (!digit) return false;
+    int points = 0;
+    for (; i < word.size() && ((word[i] >= '0' && word[i] <= '9') || word[i] == '.'); ++i) {
+        digit |= word[i] != '.';
+        points += word[i] == '.';
+    }
+    if (!digit || points > 1) return false;
     if (i < word.size() && (word[i] == 'E' || word[i] == 'e')) {
         ++i;
         if (i < word.size() && (word[i] == '-' || word[i] == '+')) ++i;

@@ -199,26 +199,38 @@ int Calculator::indirect_register(int r) {
     return tens == 0 ? (units == 15 ? 0 : units) : kRegisterAfterNonZeroDigit[units];
 }
 
-// The last two digits of register r after counting and rewriting it, as a
-// tens digit times 16 plus a units digit (digits above 9 occur in such forms).
-int Calculator::indirect_address(int r) {
-    if (r == 15) r = 0;
-    Decimal& value = registers_[static_cast<std::size_t>(r)];
-    // The point goes behind the last digit: the mantissa is shifted right
-    // (ones filling in behind a negative sign as nines) when that takes
-    // at most seven places.
+// A register as an address or counter: the point goes behind the last digit,
+// the mantissa shifted right (nines filling in behind a negative sign) when
+// that takes at most seven places; sign and digits as one nine-digit counter.
+Calculator::Counter Calculator::counter_of(const Decimal& value) {
     const int shift = ((7 - value.exponent) % 10 + 10) % 10;
     std::int64_t digits = value.mantissa;
+    int exponent = value.exponent;
     if (shift <= 7) {
         digits /= power_of_ten(shift);
         if (value.negative) digits += 100'000'000 - power_of_ten(8 - shift);
-        value.exponent += shift;
+        exponent += shift;
     }
-    std::int64_t counter = (value.negative ? 900'000'000 : 0) + digits;
-    if (r <= 3) counter = (counter + kNineDigits - 1) % kNineDigits;
-    else if (r <= 6) counter = (counter + 1) % kNineDigits;
-    value.negative = counter >= 100'000'000;
-    value.mantissa = static_cast<std::uint32_t>(counter % 100'000'000);
+    return Counter{(value.negative ? 900'000'000 : 0) + digits, exponent};
+}
+
+Decimal Calculator::counter_value(const Counter& counter) {
+    Decimal value;
+    value.negative = counter.digits >= 100'000'000;
+    value.mantissa = static_cast<std::uint32_t>(counter.digits % 100'000'000);
+    value.exponent = counter.exponent;
+    return value;
+}
+
+// The last two digits of register r after counting (R0-R3 down, R4-R6 up)
+// and rewriting it, as a tens digit times 16 plus a units digit.
+int Calculator::indirect_address(int r) {
+    if (r == 15) r = 0;
+    Decimal& value = registers_[static_cast<std::size_t>(r)];
+    Counter counter = counter_of(value);
+    if (r <= 3) counter.digits = (counter.digits + kNineDigits - 1) % kNineDigits;
+    else if (r <= 6) counter.digits = (counter.digits + 1) % kNineDigits;
+    value = counter_value(counter);
     const int last_two = static_cast<int>(value.mantissa % 100);
     return (last_two / 10) * 16 + last_two % 10;
 }
@@ -279,8 +291,9 @@ bool Calculator::execute(std::uint8_t code) {
         return true;
     }
     if (high >= 7 && high <= 14) return execute_indirect(high, low);
+    (void)x1_before;
     const bool go_on = execute_operation(code, lift_before);
-    x1_fresh_ = !(x1_ == x1_before) || code_sets_last_x(code);
+    x1_fresh_ = code_sets_last_x(code);
     return go_on;
 }
 
@@ -317,8 +330,8 @@ bool Calculator::execute_operation(std::uint8_t code, bool lift_before) {
         case 0x23: unary(reciprocal); return true;
         case 0x24: {  // Y stays
             const Outcome outcome = power(x_, y_);
-            if (failed(outcome)) return true;
             x1_ = x_;
+            if (failed(outcome)) return true;
             x_ = outcome.value;
             return true;
         }
@@ -341,10 +354,17 @@ bool Calculator::execute_operation(std::uint8_t code, bool lift_before) {
         case 0x35: x1_ = x_; x_ = fraction_part(x_); return true;
         case 0x36: x1_ = x_; x_ = maximum(x_, y_); return true;
         case 0x3E: x1_ = x_; x_ = y_; return true;
-        // Codes that do nothing.
-        case 0x1F: case 0x2F: case 0x3F: case 0x54: case 0x55: case 0x56: return true;
+        // The logical operations keep Y.
+        case 0x37: x1_ = x_; x_ = logical_and(y_, x_); return true;
+        case 0x38: x1_ = x_; x_ = logical_or(y_, x_); return true;
+        case 0x39: x1_ = x_; x_ = logical_xor(y_, x_); return true;
+        case 0x3A: x1_ = x_; x_ = logical_not(x_); return true;
+        // Codes that do nothing but keep X in X1.
+        case 0x1F: case 0x2F: case 0x3F: x1_ = x_; return true;
+        case 0x54: case 0x55: case 0x56: return true;
         // Codes the calculator answers with ЕГГОГ.
         case 0x27: case 0x28: case 0x29: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x3C:
+            x1_ = x_;
             error_ = true;
             return true;
         case 0x50: return false;
@@ -405,12 +425,15 @@ void Calculator::indirect_test(int r, bool holds) {
     jump(decimal_address(indirect_address(r)));
 }
 
-// F L0 to L3: while the counter is not yet 1, count it down and jump.
+// F L0 to L3: while the counter is not yet 1, count it down (rewritten as a
+// whole number) and jump; at 1 the register is left as it was.
 void Calculator::loop(int r) {
     const int target = read_address();
-    Decimal& counter = registers_[static_cast<std::size_t>(r)];
-    if (compare(counter, decimal_from_integer(1)) == 0) return;
-    counter = subtract(counter, decimal_from_integer(1)).value;
+    Decimal& value = registers_[static_cast<std::size_t>(r)];
+    Counter counter = counter_of(value);
+    if (counter.digits == 1) return;
+    counter.digits = (counter.digits + kNineDigits - 1) % kNineDigits;
+    value = counter_value(counter);
     jump(target);
 }
 

@@ -90,6 +90,12 @@ private:
     bool execute_operation(std::uint8_t code, bool lift_before);
     static bool code_sets_last_x(std::uint8_t code);
     bool execute_indirect(int high, int low);
+    struct Counter {
+        std::int64_t digits;  // the sign (0 or 9) and eight digits
+        int exponent;
+    };
+    static Counter counter_of(const Decimal& value);
+    static Decimal counter_value(const Counter& counter);
     int indirect_register(int r);
     int indirect_address(int r);
     static int decimal_address(int digits);

@@ -51,8 +51,11 @@ int extra_code(const std::string& key) {
 
 std::string value_line(const char* name, const Decimal& value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%s %c %08u %d", name, value.negative ? '-' : '+', value.mantissa,
-                  value.mantissa == 0 && !value.negative ? 0 : value.exponent);
+    if (value.hexadecimal)
+        std::snprintf(text, sizeof text, "%s %c %08X %d", name, value.negative ? '-' : '+', value.nibbles, value.exponent);
+    else
+        std::snprintf(text, sizeof text, "%s %c %08u %d", name, value.negative ? '-' : '+', value.mantissa,
+                      value.mantissa == 0 && !value.negative ? 0 : value.exponent);
     return text;
 }
 

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/c3_writer.h"
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+const std::string kExamples = std::string(BRINDLEMARK_SOURCE_DIR) + "/examples/";
+
+class Run : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    ProcessResult brindlemark(const std::vector<std::string>& arguments) {
+        return run_process(BRINDLEMARK_EXECUTABLE, arguments, folder.path().string());
+    }
+};
+
+TEST_F(Run, FinalDisplayOfASourceACodeStringAndAC3File) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    folder.write("third.C3", c3_file_text("010E031350"));
+    const std::vector<Case> cases{
+        {{"run", kExamples + "factorial.txt", "5", "RTN", "R/S"}, "120.\n"},
+        {{"run", "--codes", "01 0E 03 13 50"}, "3.3333333-01\n"},
+        {{"run", "--codes", "010E081350"}, "1.25 -01\n"},
+        {{"run", "--set", "R2=4", "--codes", "62 22 0E 20 12 04 13 50"}, "12.56637\n"},
+        {{"run", "third.C3"}, "3.3333333-01\n"},
+        {{"run", "--codes", "00 23 50"}, "\xD0\x95\xD0\x93\xD0\x93\xD0\x9E\xD0\x93\n"},
+        {{"run", "--codes", "50", "2", "ENTER", "3.5", "+", "STO", "e", "CX", "RCL", "14"}, "5.5\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = brindlemark(c.arguments);
+        EXPECT_EQ(result.exit_code, 0) << c.arguments[1] << result.err;
+        EXPECT_EQ(result.out, c.out) << c.arguments[1];
+    }
+}
+
+TEST_F(Run, StopsStateAndTrace) {
+    const auto stops = brindlemark({"run", "--stops", "--codes", "01 50 02 10 50", "RTN", "R/S", "R/S"});
+    EXPECT_EQ(stops.out, "1.\n3.\n");
+
+    const auto state = brindlemark({"run", "--state", kExamples + "factorial.txt", "4", "RTN", "R/S"});
+    EXPECT_NE(state.out.find("24.\nX = 24.\nY = 4.\n"), std::string::npos) << state.out;
+    EXPECT_NE(state.out.find("\nR0 = 00000001.\n"), std::string::npos) << state.out;
+    EXPECT_NE(state.out.find("\nRe = 0.\n"), std::string::npos) << state.out;
+
+    const auto trace = brindlemark({"run", "--trace", kExamples + "factorial.txt", "3", "RTN", "R/S"});
+    EXPECT_EQ(trace.out, "6.\n");
+    EXPECT_NE(trace.err.find("02  60  RCL 0         line 9 LOOP:      X = 3.\n"), std::string::npos) << trace.err;
+    EXPECT_NE(trace.err.find("04  5D  F L0 02       line 10           X = 6.\n"), std::string::npos) << trace.err;
+    EXPECT_NE(trace.err.find("06  50  STOP"), std::string::npos) << trace.err;
+}
+
+TEST_F(Run, FailuresHaveTheirOwnExitCodes) {
+    folder.write("bad.txt", "1\r\nFOO\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"run", "--max-steps", "1000", "--codes", "51 00"}, 3, "still running after 1000 steps"},
+        // 0! counts R0 down from 0 through -99999999: far more steps than allowed here.
+        {{"run", "--max-steps", "10000", kExamples + "factorial.txt"}, 3, "still running after 10000 steps"},
+        {{"run", "--codes", "01 3B 50"}, 4, "step 01: code 3B is not supported"},
+        {{"run", "bad.txt"}, 1, "bad.txt:2: error: unknown instruction FOO\n"},
+        {{"run", "none.txt"}, 1, "brindlemark: cannot open 'none.txt': No such file or directory\n"},
+        {{"run", "--codes", "5"}, 1, "pairs of hex digits"},
+        {{"run", "--codes", "50", "SINE"}, 2, "unknown key 'SINE'"},
+        {{"run", "--codes", "50", "STO", "x"}, 2, "unknown key 'STO x'"},
+        {{"run", "--angle", "turns", "--codes", "50"}, 2, "unknown angle mode 'turns'"},
+        {{"run", "--set", "R9", "--codes", "50"}, 2, "bad register setting 'R9'"},
+        {{"run", "--fast", "--codes", "50"}, 2, "unknown option --fast"},
+        {{"run"}, 2, "no program given"},
+        {{"run", "--max-steps"}, 2, "option --max-steps needs a value"},
+    };
+    for (const Case& c : cases) {
+        const auto result = brindlemark(c.arguments);
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.arguments.back();
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments.back() << ": " << result.err;
+    }
+    EXPECT_NE(brindlemark({"run", "--help"}).out.find("usage: brindlemark run PROGRAM [KEY]..."), std::string::npos);
+}
+
+TEST_F(Run, ChecksBesideTheSource) {
+    std::vector<std::string> examples{"test"};
+    for (const char* name : {"circle_area.txt", "doubled_sum.txt", "factorial.txt", "help_example.txt"})
+        examples.push_back(kExamples + name);
+    const auto passing = brindlemark(examples);
+    EXPECT_EQ(passing.exit_code, 0) << passing.err;
+    EXPECT_EQ(passing.out, "7 passed, 0 failed\n");
+
+    folder.write("checked.txt",
+                 "; check: 5 RTN R/S => 121\n"
+                 "; check: 2 RTN R/S => 2 X1=1 R0=2\n"
+                 "; check: 5 RTN R/S => 120 R0=1\n"
+                 "; check degrees: 90 SIN => 1\n"
+                 "; check: 5 RTN R/S 120\n"
+                 "#reg 0 n\n=n 1 loop: @n * L0 loop STOP\n");
+    const auto failing = brindlemark({"test", "checked.txt"});
+    EXPECT_EQ(failing.exit_code, 1);
+    EXPECT_EQ(failing.out, "2 passed, 3 failed\n");
+    EXPECT_NE(failing.err.find("checked.txt:1: expected 121, got 120.\n"), std::string::npos) << failing.err;
+    EXPECT_NE(failing.err.find("checked.txt:2: expected R0=2, got R0=00000001.\n"), std::string::npos) << failing.err;
+    EXPECT_NE(failing.err.find("checked.txt:5: a check needs '=>'"), std::string::npos) << failing.err;
+
+    folder.write("broken.txt", "; check: => 1\nFOO\n");
+    const auto broken = brindlemark({"test", "broken.txt"});
+    EXPECT_EQ(broken.exit_code, 1);
+    EXPECT_NE(broken.err.find("broken.txt:2: error: unknown instruction FOO"), std::string::npos) << broken.err;
+}
+
+}  // namespace
