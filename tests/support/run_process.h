@@ -17,4 +17,5 @@ enum class ErrorOutput { captured, closed_pipe };
 // and waits for it to end. A closed pipe as standard error is one whose reader
 // has gone, so that writing to it raises SIGPIPE.
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& working_directory, ErrorOutput error_output = ErrorOutput::captured);
+                          const std::string& working_directory, ErrorOutput error_output = ErrorOutput::captured,
+                          const std::string& input_path = "/dev/null");

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the reference driver against the microcode-level MK-61 simulator.
+# The simulator is never part of this project: fetch it yourself and give the
+# folder that holds its calc.c, calc.h, ik13.c, ir2.c and ROM files.
+#   MK61_SIMULATOR=/path/to/mk-61/firmware bash tools/reference/build_driver.sh [OUTPUT]
+# Then the differential test runs against it:
+#   BRINDLEMARK_REFERENCE_DRIVER=OUTPUT ctest --test-dir build -R Reference
+set -euo pipefail
+: "${MK61_SIMULATOR:?set MK61_SIMULATOR to the firmware folder of the simulator}"
+here=$(cd "$(dirname "$0")" && pwd)
+output=${1:-$PWD/mk61-reference-driver}
+cc -O2 -I"$MK61_SIMULATOR" -o "$output" "$here/reference_driver.c" \
+    "$MK61_SIMULATOR/calc.c" "$MK61_SIMULATOR/ik13.c" "$MK61_SIMULATOR/ir2.c"
+echo "built $output"
