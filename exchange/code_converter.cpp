@@ -33,9 +33,10 @@ bool is_jump(const Code& code) { return step_code(code_byte(code)).address_follo
 
 // The counter register of a loop instruction: L0 to L3 are 5D, 5B, 58, 5A.
 int loop_register(const Code& code) {
-    const std::string_view mnemonic = step_code(code_byte(code)).mnemonic;
-    if (mnemonic.size() == 2 && mnemonic[0] == 'L') return mnemonic[1] - '0';
-    return -1;
+    const StepCode& step = step_code(code_byte(code));
+    const std::string_view mnemonic = step.mnemonic;
+    if (!step.address_follows() || mnemonic.size() != 2 || mnemonic[0] != 'L') return -1;
+    return mnemonic[1] - '0';
 }
 
 int address_of(const Code& code) { return code.high * 10 + code.low; }
