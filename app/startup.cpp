@@ -6,7 +6,8 @@
 #include <iostream>
 
 #include "app/batch.h"
-#include "app/run_command.h"
+#include "app/conventional_command_line.h"
+#include "platform/parent_console.h"
 #include "app/exit_codes.h"
 #include "app/menu.h"
 #include "app/settings.h"
@@ -59,9 +60,9 @@ int run_brindlemark_safely(const std::vector<std::string>& arguments) {
 
 int run_brindlemark(const std::vector<std::string>& arguments) {
     // The words of the conventional command line; any other first argument names a command file.
-    if (!arguments.empty() && (arguments[0] == "run" || arguments[0] == "test")) {
-        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-        const int code = arguments[0] == "run" ? run_command(rest, std::cout, std::cerr) : test_command(rest, std::cout, std::cerr);
+    if (is_conventional_command_line(arguments)) {
+        attach_to_parent_console();
+        const int code = run_conventional_command_line(arguments, std::cout, std::cerr);
         std::cout.flush();
         return code;
     }

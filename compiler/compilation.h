@@ -57,6 +57,7 @@ struct StructureRecord {
     int step;                  // where the structure began
     int counter_register = 0;  // FOR
     std::string label;         // WHILE and IF: the automatic label of the forward jump
+    int line = 0;              // the source line of the word that opened it
 
     // The kind's two letters followed by the register digit or the label, as Status line 0 shows it.
     std::string tag() const;
@@ -100,5 +101,6 @@ struct Compilation {
 
     bool failed_at_end = false;  // the end checks found the error
     int end_error_step = -1;     // the step that error concerns
+    int end_error_line = 0;      // or the line of the structure left open
 
 };

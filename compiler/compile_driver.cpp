@@ -117,16 +117,19 @@ int check_end_of_source(Compilation& c) {
     if (const auto open = pop_structure(c)) {
         c.status()[1] = "End of file: " + structure_word(open->kind) + " (from step " +
                         std::to_string(open->step) + ") Structure Not closed!";
-        c.end_error_step = open->step;
+        c.end_error_step = -1;
+        c.end_error_line = open->line;
         result = kStatementFailed;
     }
     return result;
 }
 
 // The line an editor shows for the error: the failing word's, or for an error
-// found at the end the line of the step it concerns, when that step exists.
+// found at the end the line of the structure left open, or of the jump to
+// the label never defined.
 std::int64_t error_word_line(const Compilation& c) {
     if (!c.failed_at_end) return c.statement_line_counter + c.line_base;
+    if (c.end_error_line > 0) return c.end_error_line;
     if (c.end_error_step >= 0 && c.end_error_step < c.step_counter())
         return c.program[static_cast<std::size_t>(c.end_error_step)].line;
     return line_number(c);

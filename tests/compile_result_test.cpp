@@ -62,7 +62,7 @@ TEST(CompileResult, OneDiagnosticOnFailure) {
         {"SIN\r\nGOTO\r\n", "ERROR at line 3", "unexpected end of file !", 3, 2, false},
         {"1\r\nGOTO nowhere\r\n2\r\n", "Error: unresolved reference NOWHERE", "unresolved reference NOWHERE", 4, 2, true},
         {"1\r\n2\r\nREPEAT\r\n", "End of file: REPEAT (from step 2) Structure Not closed!",
-         "End of file: REPEAT (from step 2) Structure Not closed!", 4, 4, true},
+         "End of file: REPEAT (from step 2) Structure Not closed!", 4, 3, true},
     };
     for (const Case& c : cases) {
         const CompileResult result = compile_source_text(c.source);

@@ -1,0 +1,14 @@
+#include <windows.h>
+
+#include <cstdio>
+
+#include "platform/parent_console.h"
+
+void attach_to_parent_console() {
+    // Redirected streams already lead somewhere: leave them as they are.
+    const bool redirected = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN;
+    if (redirected || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+    std::freopen("CONIN$", "r", stdin);
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/c3_writer.h"
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+class CommandLine : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    ProcessResult brindlemark(const std::vector<std::string>& arguments, const std::string& input = "/dev/null") {
+        return run_process(BRINDLEMARK_EXECUTABLE, arguments, folder.path().string(), ErrorOutput::captured, input);
+    }
+};
+
+TEST_F(CommandLine, CompileWritesTheListingBesideTheSource) {
+    folder.write("prog.txt", "SIN\r\nCOS\r\n");
+    const auto result = brindlemark({"compile", "prog.txt"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "prog.txt: 2 steps\n");
+    EXPECT_EQ(folder.read("prog.LST").substr(0, 20), "  Step | Code | Keys");
+    EXPECT_FALSE(folder.exists("prog.C3"));
+
+    EXPECT_EQ(brindlemark({"compile", "prog.txt", "-o", "other.LST", "--c3"}).exit_code, 0);
+    EXPECT_TRUE(folder.exists("other.LST"));
+    EXPECT_EQ(folder.read("prog.C3"), c3_file_text("1C1D"));
+    EXPECT_EQ(brindlemark({"compile", "prog.txt", "--c3", "named.C3"}).exit_code, 0);
+    EXPECT_EQ(folder.read("named.C3"), c3_file_text("1C1D"));
+
+    const auto to_stdout = brindlemark({"compile", "-", "-o", "-"}, folder.file("prog.txt"));
+    EXPECT_EQ(to_stdout.exit_code, 0);
+    EXPECT_EQ(to_stdout.out, folder.read("prog.LST"));
+    EXPECT_EQ(to_stdout.err, "<stdin>: 2 steps\n");
+}
+
+TEST_F(CommandLine, CompileErrorsAsEditorsReadThem) {
+    folder.write("bad.txt", "SIN\nSINE\nCOS\n");
+    folder.write("open.txt", "1\r\nREPEAT\r\n2\r\n");
+    folder.write("good.txt", "SIN");
+    folder.write("long.txt", std::string(106 * 4, 'x').replace(0, 106 * 4, [] {
+        std::string nops;
+        for (int i = 0; i < 106; ++i) nops += "NOP ";
+        return nops;
+    }()));
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{"compile", "bad.txt"}, 1, "bad.txt:2: error: unknown instruction SINE\n"},
+        {{"compile", "open.txt"}, 1, "open.txt:2: error: End of file: REPEAT (from step 1) Structure Not closed!\n"},
+        {{"compile", "none.txt"}, 1, "brindlemark: cannot open 'none.txt': No such file or directory\n"},
+        {{"compile", "open.txt", "-o", "./open.txt"}, 1, "open.txt:2: error: End of file: REPEAT (from step 1) Structure Not closed!\n"},
+        {{"compile", "good.txt", "-o", "./good.txt"}, 1, "brindlemark: './good.txt' is an input: it would be replaced by the output\n"},
+        {{"compile", "long.txt", "--c3"}, 0, "long.txt: 106 steps; warning: the program exceeds 105 steps, no C3 file written\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = brindlemark(c.arguments);
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.arguments[1];
+        EXPECT_EQ(result.err, c.err) << c.arguments[1];
+    }
+    EXPECT_EQ(folder.read("good.txt"), "SIN");
+    EXPECT_FALSE(folder.exists("long.C3"));
+}
+
+TEST_F(CommandLine, ImportAndDecompileWriteSources) {
+    folder.write("prog.C3", c3_file_text("05455D0050"));
+    const auto imported = brindlemark({"import", "prog.C3"});
+    EXPECT_EQ(imported.exit_code, 0);
+    EXPECT_EQ(imported.out.substr(0, 30), "#reg 0 MyReg0\r\n#reg 5 MyReg5\r\n");
+    const auto decompiled = brindlemark({"decompile", "05455D0050", "-o", "prog.txt"});
+    EXPECT_EQ(decompiled.exit_code, 0);
+    EXPECT_EQ(decompiled.out, "");
+    EXPECT_EQ(folder.read("prog.txt"), "#reg 0 MyReg0\r\n#reg 5 MyReg5\r\nLabel1:\r\n    5\r\n    =MyReg5\r\n    L0    Label1\r\n    STOP\r\n");
+    folder.write("codes.txt", "05 45\n5D 00 50\n");
+    EXPECT_EQ(brindlemark({"decompile", "-"}, folder.file("codes.txt")).out, folder.read("prog.txt"));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    folder.write("empty.C3", "nothing");
+    const std::vector<Case> failures{
+        {{"import", "empty.C3"}, "brindlemark: empty.C3: no program in this C3 file\n"},
+        {{"import", "none.C3"}, "brindlemark: cannot open 'none.C3': No such file or directory\n"},
+        {{"import", "prog.C3", "-o", "prog.C3"}, "brindlemark: 'prog.C3' is an input: it would be replaced by the output\n"},
+        {{"decompile", "123"}, "brindlemark: decompile: the code string has an odd length\n"},
+        {{"decompile", "5G"}, "brindlemark: decompile: bad step codes\n"},
+    };
+    for (const Case& c : failures) {
+        const auto result = brindlemark(c.arguments);
+        EXPECT_EQ(result.exit_code, 1) << c.arguments[1];
+        EXPECT_EQ(result.err, c.err) << c.arguments[1];
+    }
+    EXPECT_EQ(folder.read("prog.C3"), c3_file_text("05455D0050"));
+}
+
+TEST_F(CommandLine, HelpVersionAndUsageErrors) {
+    EXPECT_EQ(brindlemark({"--version"}).out, std::string("brindlemark ") + BRINDLEMARK_VERSION + "\n");
+    for (const std::vector<std::string>& asked : std::vector<std::vector<std::string>>{{"--help"}, {"help"}}) {
+        const auto help = brindlemark(asked);
+        EXPECT_EQ(help.exit_code, 0);
+        for (const char* word : {"compile", "run", "test", "import", "decompile"})
+            EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+    for (const char* command : {"compile", "import", "decompile", "run", "test"}) {
+        const auto help = brindlemark({command, "--help"});
+        EXPECT_EQ(help.exit_code, 0) << command;
+        EXPECT_NE(help.out.find(std::string("brindlemark ") + command), std::string::npos) << command << help.out;
+    }
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+             {"--frobnicate"}, {"compile"}, {"compile", "a.txt", "--frobnicate"}, {"import"}}) {
+        const auto result = brindlemark(wrong);
+        EXPECT_EQ(result.exit_code, 2) << wrong.back();
+        EXPECT_NE(result.err.find("brindlemark: "), std::string::npos) << wrong.back();
+    }
+}
+
+// One argument that is no command word still names a command file.
+TEST_F(CommandLine, ACommandFileNamedLikeACommandWord) {
+    folder.write("prog.txt", "SIN");
+    folder.write("compile", "prog.txt\r\nprog.LST\r\n2\r\n\r\n");
+    EXPECT_EQ(brindlemark({"./compile"}).exit_code, 0);
+    EXPECT_TRUE(folder.exists("prog.LST"));
+    EXPECT_EQ(brindlemark({"compile"}).exit_code, 2);
+}
+
+}  // namespace
