@@ -3,7 +3,7 @@
 # directly, otherwise through sudo; without either it names what is missing.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev googletest libbenchmark-dev tmux clang libclang-rt-14-dev
+packages=(cmake g++ make libgtest-dev googletest libbenchmark-dev libcli11-dev tmux clang libclang-rt-14-dev
           g++-mingw-w64-x86-64-posix wine64)
 missing=()
 for package in "${packages[@]}"; do

@@ -59,6 +59,62 @@ TEST(WindowsBatch, QuotedCommandFileWithBlanks) {
     EXPECT_TRUE(folder.exists("my prog.LST"));
 }
 
+// The conventional command line, its streams redirected to files as a
+// calling program or a shell redirection would.
+struct CommandLineRun {
+    DWORD exit_code;
+    std::string out, err;
+};
+
+CommandLineRun run_command_line(const TemporaryFolder& folder, const std::string& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const std::string out_path = folder.file("out.txt"), err_path = folder.file("err.txt");
+    HANDLE out = CreateFileA(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE err = CreateFileA(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    std::string command_line = "\"" + program_path + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const std::string directory = folder.path().string();
+    CommandLineRun run{0xFFFFFFFF, {}, {}};
+    if (CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
+                       &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &run.exit_code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        ADD_FAILURE() << "cannot start " << program_path;
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+    run.out = folder.read("out.txt");
+    run.err = folder.read("err.txt");
+    return run;
+}
+
+TEST(WindowsCommandLine, CompileAndVersion) {
+    TemporaryFolder folder;
+    folder.write("prog.txt", "SIN\r\nCOS\r\n");
+    folder.write("bad.txt", "SIN\r\nCOS\r\nFOO\r\n");
+    const CommandLineRun compiled = run_command_line(folder, "compile prog.txt --c3");
+    EXPECT_EQ(compiled.exit_code, 0u);
+    EXPECT_EQ(compiled.err, "prog.txt: 2 steps\n");
+    EXPECT_TRUE(folder.exists("prog.LST"));
+    EXPECT_TRUE(folder.exists("prog.C3"));
+    const CommandLineRun failed = run_command_line(folder, "compile bad.txt");
+    EXPECT_EQ(failed.exit_code, 1u);
+    EXPECT_EQ(failed.err, "bad.txt:3: error: unknown instruction FOO\n");
+    EXPECT_EQ(run_command_line(folder, "--version").out.rfind("brindlemark ", 0), 0u);
+    const CommandLineRun ran = run_command_line(folder, "run --codes \"01 0E 03 13 50\"");
+    EXPECT_EQ(ran.exit_code, 0u);
+    EXPECT_EQ(ran.out, "3.3333333-01\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
