@@ -53,7 +53,11 @@ std::string register_text(const StepCode& step) {
     return std::string(step.mnemonic) + " " + operand;
 }
 
-std::string instruction_text(const Code& code, const std::array<int, kAddressCount>& labels, const Code* address) {
+// "?B2": an address byte written as it is, for a target that has no label line.
+std::string raw_address(const Code& address) { return {'?', kHexDigits[static_cast<std::size_t>(address.high)], kHexDigits[static_cast<std::size_t>(address.low)]}; }
+
+std::string instruction_text(const Code& code, const std::array<int, kAddressCount>& labels, const Code* address,
+                             const std::vector<bool>& starts) {
     const std::uint8_t byte = code_byte(code);
     const StepCode& step = step_code(byte);
     if (!step.named) return unnamed_code_word(byte);
@@ -61,7 +65,12 @@ std::string instruction_text(const Code& code, const std::array<int, kAddressCou
     std::string mnemonic(step.mnemonic);
     if (address == nullptr) return mnemonic;
     mnemonic.resize(5, ' ');
-    return mnemonic + " Label" + std::to_string(labels[static_cast<std::size_t>(address_of(*address))]);
+    const std::size_t target = static_cast<std::size_t>(address_of(*address));
+    // A target that is no instruction of this program (past its end, past A4, an
+    // address step), or an address byte the compiler would not write for it (0A for 10).
+    const bool canonical = address->low <= 9 && address->high <= 10 && (address->high < 10 || address->low <= 4);
+    if (!canonical || target >= starts.size() || !starts[target]) return mnemonic + " " + raw_address(*address);
+    return mnemonic + " Label" + std::to_string(labels[target]);
 }
 
 // "F" rather than "15": the compiler reads the word 15 as no register at all.
@@ -95,6 +104,13 @@ Conversion convert_hex_codes(std::string_view codes) {
         if (label == 0) label = ++conversion.label_count;
     }
 
+    // The steps where an instruction begins: only they get a label line.
+    std::vector<bool> starts(step_count, false);
+    for (std::size_t p = 0; p < step_count; ++p) {
+        starts[p] = true;
+        if (is_jump(steps[p])) ++p;
+    }
+
     // Second pass: the source text.
     for (int r = 0; r < 16; ++r) {
         if (!register_used[static_cast<std::size_t>(r)]) continue;
@@ -105,7 +121,7 @@ Conversion convert_hex_codes(std::string_view codes) {
         if (const int label = labels[p]; label != 0) append_text_line(conversion.source, "Label" + std::to_string(label) + ":");
         const Code& code = steps[p];
         const Code* address = is_jump(code) ? &steps[++p] : nullptr;
-        append_text_line(conversion.source, "    " + instruction_text(code, labels, address));
+        append_text_line(conversion.source, "    " + instruction_text(code, labels, address, starts));
     }
     conversion.valid = true;
     return conversion;

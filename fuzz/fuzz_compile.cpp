@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CompileResult core = compile_source_text(source, CompileOptions{1, false});
     FUZZ_CHECK(core.ok() == (result == 0));
     FUZZ_CHECK(core.steps.size() == c.program.size());
-    for (const Step& step : core.steps) FUZZ_CHECK(step.line >= 1 && step.line <= line_number(c));
+    for (std::size_t i = 0; i < core.steps.size(); ++i) {
+        FUZZ_CHECK(core.steps[i].byte() == c.program[i].byte());
+        // Lines count as #base says, so any value may appear: the two must agree.
+        FUZZ_CHECK(core.steps[i].line == c.program[i].line);
+    }
 
     const std::string source_path = scratch_file("prog.txt"), listing_path = scratch_file("prog.LST");
     FUZZ_CHECK(write_whole_file(source_path, source));

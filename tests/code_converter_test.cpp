@@ -42,10 +42,11 @@ TEST(CodeConverter, EdgeCases) {
         {"4F", {"#reg F MyReg15", "    =MyReg15"}},
         {"0F0 ", {"    LASTX", "    LASTX"}},
         {"6r", {"#reg 13 MyReg13", "    @MyReg13"}},
-        {"5L-0", {"#reg 1 MyReg1", "    L1    Label1"}},
-        {"51A0512051-0", {"    GOTO  Label1", "    GOTO  Label2", "    GOTO  Label1"}},
+        // A target that is no instruction of the program keeps its address byte as it is.
+        {"5L-0", {"#reg 1 MyReg1", "    L1    ?A0"}},
+        {"51A0512051-0", {"    GOTO  ?A0", "    GOTO  ?20", "    GOTO  ?A0"}},
         {"51035204", {"    GOTO  Label1", "    RTN", "Label1:", "    4"}},
-        {"510152", {"    GOTO  Label1", "    RTN"}},
+        {"510152", {"    GOTO  ?01", "    RTN"}},
         {"1F27F0FF5F", {"    ?1F", "    ?27", "    ?F0", "    ?FF", "    ?5F"}},
         {"53005700590058005A005B005C005E00",
          {"#reg 1 MyReg1", "#reg 2 MyReg2", "#reg 3 MyReg3", "Label1:", "    GOSUB Label1",
@@ -56,8 +57,8 @@ TEST(CodeConverter, EdgeCases) {
                             "    GOSUB (MyReg3)", "    =(MyReg4)", "    X<0 (MyReg5)", "    @(MyReg6)",
                             "    X=0 (MyReg7)"}},
         {"0A0B0C0D0E1013", {"    .", "    /-/", "    EE", "    CX", "    ENTER", "    +", "    /"}},
-        {"5A99", {"#reg 3 MyReg3", "    L3    Label1"}},
-        {"5AF5", {"#reg 3 MyReg3", "    L3    Label1"}},
+        {"5A99", {"#reg 3 MyReg3", "    L3    ?99"}},
+        {"5AF5", {"#reg 3 MyReg3", "    L3    ?F5"}},
     };
     for (const auto& [codes, lines] : cases) {
         const auto converted = convert(codes);

@@ -5,6 +5,11 @@
 #include "app/compile_command.h"
 #include "support/fake_user_interface.h"
 #include "support/source_text.h"
+#include "compiler/compile_driver.h"
+#include "exchange/code_converter.h"
+#include "exchange/step_codes.h"
+
+#include <cstdio>
 #include "support/compile_text.h"
 #include "support/temporary_folder.h"
 
@@ -54,6 +59,45 @@ TEST(RoundTrip, WholeC3ProgramComesBackWithZeroSteps) {
     ASSERT_EQ(back->codes().size(), 105u);
     EXPECT_EQ(back->codes()[0], "1C");
     EXPECT_EQ(back->codes()[104], "00");
+}
+
+}  // namespace
+
+namespace {
+
+// Every code, alone or as a jump with a target at 99, 100, 104 and past A4,
+// comes back from convert and compile as the same bytes.
+TEST(RoundTrip, EveryCodeAndEveryKindOfTarget) {
+    const auto round_trip = [](const std::string& codes) {
+        const Conversion conversion = convert_hex_codes(codes);
+        EXPECT_TRUE(conversion.valid) << codes;
+        const CompileResult result = compile_source_text(conversion.source);
+        EXPECT_TRUE(result.ok()) << codes << "\n" << conversion.source << (result.ok() ? "" : result.diagnostic->message());
+        std::string bytes;
+        char hex[4];
+        for (const Step& step : result.steps) {
+            std::snprintf(hex, sizeof hex, "%02X", step.byte());
+            bytes += hex;
+        }
+        return bytes;
+    };
+    for (int code = 0; code < 256; ++code) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", code);
+        const bool jump = step_code(static_cast<std::uint8_t>(code)).address_follows();
+        if (!jump) {
+            EXPECT_EQ(round_trip(hex), hex);
+            continue;
+        }
+        for (const char* target : {"00", "99", "A0", "A4", "A5", "B2", "F9", "FA", "FF"}) {
+            const std::string codes = std::string(hex) + target + "50";
+            EXPECT_EQ(round_trip(codes), codes);
+        }
+    }
+    // A target that is a step of a long program: a label at 99, 100 and 104.
+    std::string long_program = "5199" "51A0" "51A4";
+    while (long_program.size() < 2 * 105) long_program += "54";
+    EXPECT_EQ(round_trip(long_program), long_program);
 }
 
 }  // namespace
