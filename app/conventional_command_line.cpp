@@ -15,7 +15,9 @@
 #include "exchange/c3_reader.h"
 #include "exchange/c3_writer.h"
 #include "exchange/code_converter.h"
+#include "exchange/listing_reader.h"
 #include "platform/file.h"
+#include "platform/path_parts.h"
 #include "platform/text_case.h"
 
 #ifndef BRINDLEMARK_VERSION
@@ -125,13 +127,28 @@ int write_converted(const std::string& name, const std::string& codes, const std
     return kExitOk;
 }
 
-int import_command(const std::string& file, const std::string& output, std::ostream& out, std::ostream& err) {
+// A C3 file, a key-name listing or a hex dump: the format from the content unless given.
+int import_command(const std::string& file, const std::string& format, const std::string& output, std::ostream& out,
+                   std::ostream& err) {
     std::string error;
     const auto bytes = read_input(file, error);
     if (!bytes) return fail(err, error);
-    const auto program = read_c3_program(*bytes);
-    if (!program) return fail(err, file + ": no program in this C3 file");
-    return write_converted(file, *program, output, {file}, out, err);
+    const bool named_c3 = upper_case(extension_part(file)) == "C3";
+    if (format == "c3" || (format == "auto" && (named_c3 || read_c3_program(*bytes)))) {
+        const auto program = read_c3_program(*bytes);
+        if (!program) return fail(err, file + ": no program in this C3 file");
+        return write_converted(file, *program, output, {file}, out, err);
+    }
+    const ListingFormat listing = format == "keys" ? ListingFormat::key_names
+                                  : format == "hex" ? ListingFormat::hex_dump
+                                                    : ListingFormat::automatic;
+    const ListingReading reading = read_listing(*bytes, listing);
+    if (reading.error) {
+        err << (file == kStandardStream ? "<stdin>" : file) << ":" << reading.error->line << ":" << reading.error->column
+            << ": " << reading.error->message << "\n";
+        return kExitFailed;
+    }
+    return write_converted(file, code_string(reading.codes), output, {file}, out, err);
 }
 
 int decompile_command(const std::string& codes, const std::string& output, std::ostream& out, std::ostream& err) {
@@ -174,9 +191,11 @@ int run_conventional_command_line(const std::vector<std::string>& arguments, std
     compile_app->add_option("-o,--output", compile.listing, "the listing (default: the source's name with LST); - for standard output");
     compile_app->add_option("--c3", compile.c3, "also write a C3 file (default: the source's name with C3)")->expected(0, 1);
 
-    std::string import_file, import_output = kStandardStream;
-    CLI::App* import_app = app.add_subcommand("import", "a C3 file's program as a source text");
-    import_app->add_option("FILE", import_file, "the C3 file (binary or text form); - reads standard input")->required();
+    std::string import_file, import_output = kStandardStream, import_format = "auto";
+    CLI::App* import_app = app.add_subcommand("import", "a C3 file or a published listing as a source text");
+    import_app->add_option("FILE", import_file, "a C3 file, a key-name listing or a hex dump; - reads standard input")->required();
+    import_app->add_option("--format", import_format, "c3, keys or hex (default: found from the content)")
+        ->check(CLI::IsMember({"auto", "c3", "keys", "hex"}));
     import_app->add_option("-o,--output", import_output, "the source to write (default: standard output)");
 
     std::string codes, decompile_output = kStandardStream;
@@ -217,6 +236,6 @@ int run_conventional_command_line(const std::vector<std::string>& arguments, std
         compile.c3_requested = compile_app->count("--c3") > 0;
         return compile_command(compile, out, err);
     }
-    if (import_app->parsed()) return import_command(import_file, import_output, out, err);
+    if (import_app->parsed()) return import_command(import_file, import_format, import_output, out, err);
     return decompile_command(codes, decompile_output, out, err);
 }

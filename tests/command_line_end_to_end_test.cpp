@@ -122,6 +122,22 @@ TEST_F(CommandLine, HelpVersionAndUsageErrors) {
     }
 }
 
+TEST_F(CommandLine, ImportReadsPublishedListings) {
+    const std::string listings = std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/listings/";
+    const auto imported = brindlemark({"import", listings + "factorial.pmk", "-o", "prog.txt"});
+    EXPECT_EQ(imported.exit_code, 0) << imported.err;
+    EXPECT_EQ(brindlemark({"compile", "prog.txt", "--c3"}).exit_code, 0);
+    EXPECT_EQ(folder.read("prog.C3"), c3_file_text("400160125D0250"));
+
+    const auto unknown = brindlemark({"import", listings + "unknown.txt"});
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_EQ(unknown.err, listings + "unknown.txt:2:1: unknown key '\xD0\x96\xD0\x96'\n");
+    const auto forced = brindlemark({"import", "--format", "hex", listings + "factorial.pmk"});
+    EXPECT_EQ(forced.exit_code, 1);
+    EXPECT_NE(forced.err.find("factorial.pmk:2:9: bad code"), std::string::npos) << forced.err;
+    EXPECT_EQ(brindlemark({"import", "--format", "words", listings + "dump.hex"}).exit_code, 2);
+}
+
 // One argument that is no command word still names a command file.
 TEST_F(CommandLine, ACommandFileNamedLikeACommandWord) {
     folder.write("prog.txt", "SIN");

@@ -34,7 +34,7 @@ wineboot --init >/dev/null 2>&1 || true
 ctest --test-dir build-windows --output-on-failure --no-tests=error
 
 echo "== fuzzers, ${fuzz_seconds} s each"
-for target in compile c3_reader converter settings; do
+for target in compile c3_reader converter listing_reader settings; do
     scratch=$(mktemp -d)
     # New inputs go to a scratch corpus; the committed seeds stay as they are.
     if ! build-sanitize/fuzz/fuzz_$target -seed=1 -max_total_time="$fuzz_seconds" -print_final_stats=1 \
@@ -46,4 +46,4 @@ for target in compile c3_reader converter settings; do
     echo "fuzz_$target: $(grep -o 'number_of_executed_units: [0-9]*' "$scratch/log") , no finding"
     rm -rf "$scratch"
 done
-echo "fuzzers: 4 passed, 0 failed"
+echo "fuzzers: 5 passed, 0 failed"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Programs as people publish them: key-name listings (Cyrillic or Latin key
+// names, look-alike letters mixed, prefixes glued or separate, "NN." address
+// cells, 10-per-row tables, "NN:" checkpoints, ";" or "#" comments; the .pmk
+// text of the public program collection is one), and plain hex dumps.
+enum class ListingFormat { automatic, key_names, hex_dump };
+
+struct ListingError {
+    int line = 0;
+    int column = 0;  // in characters, from 1
+    std::string message;  // "unknown key 'ЖЖ'"
+};
+
+struct ListingReading {
+    std::vector<std::uint8_t> codes;
+    std::optional<ListingError> error;
+};
+
+// The format a text is in: a hex dump when every word is two hex digits.
+ListingFormat detect_listing_format(std::string_view text);
+
+ListingReading read_listing(std::string_view text, ListingFormat format = ListingFormat::automatic);
+
+// The code string of the codes, two upper-case hex digits each, as the converter takes it.
+std::string code_string(const std::vector<std::uint8_t>& codes);
