@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include "exchange/step_codes.h"
+
 namespace {
 
 constexpr int kMostSteps = 105;
@@ -455,10 +457,22 @@ ListingFormat detect_listing_format(std::string_view text) {
     return any ? ListingFormat::hex_dump : ListingFormat::key_names;
 }
 
+// True when the last code is a jump whose address the program does not hold.
+static bool ends_inside_a_jump(const std::vector<std::uint8_t>& codes) {
+    std::size_t i = 0;
+    while (i < codes.size()) i += step_code(codes[i]).address_follows() ? 2 : 1;
+    return i > codes.size();
+}
+
 ListingReading read_listing(std::string_view text, ListingFormat format) {
     if (format == ListingFormat::automatic) format = detect_listing_format(text);
-    if (format == ListingFormat::hex_dump) return read_hex_dump(text);
-    return KeyNameReader().read(text);
+    ListingReading reading = format == ListingFormat::hex_dump ? read_hex_dump(text) : KeyNameReader().read(text);
+    if (!reading.error && ends_inside_a_jump(reading.codes)) {
+        int lines = 1;
+        for (const char c : text) lines += c == '\n';
+        reading.error = ListingError{lines, 1, "the listing ends before the address of its last jump"};
+    }
+    return reading;
 }
 
 std::string code_string(const std::vector<std::uint8_t>& codes) {
