@@ -15,7 +15,9 @@
 #include "exchange/c3_reader.h"
 #include "exchange/c3_writer.h"
 #include "exchange/code_converter.h"
+#include "exchange/key_names.h"
 #include "exchange/listing_reader.h"
+#include "exchange/listing_writer.h"
 #include "platform/file.h"
 #include "platform/path_parts.h"
 #include "platform/text_case.h"
@@ -82,7 +84,42 @@ struct CompileRequest {
     std::string listing;
     bool c3_requested = false;
     std::string c3;
+    std::string keys = "latin";      // or cyrillic: the calculator's own labels
+    std::string layout = "rows";     // or grid: ten steps a row
+    std::string format = "listing";  // or hex, pmk
 };
+
+std::vector<std::uint8_t> step_bytes(const CompileResult& result) {
+    std::vector<std::uint8_t> bytes;
+    for (const Step& step : result.steps) bytes.push_back(step.byte());
+    return bytes;
+}
+
+// The keys of each step as the listing shows them.
+std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrillic, bool grid) {
+    std::vector<std::string> keys;
+    for (const Step& step : result.steps) {
+        std::string text = step.keys;
+        if (step.kind == StepKind::address) {
+            if (grid) text = address_text(step.byte());
+        } else if (cyrillic) {
+            text = cyrillic_keys(step.byte());
+        }
+        while (grid && !text.empty() && text.back() == ' ') text.pop_back();
+        keys.push_back(text);
+    }
+    return keys;
+}
+
+// What the compile writes in place of the listing, and the default name's extension.
+std::string compiled_output(const CompileRequest& request, const CompileResult& result) {
+    if (request.format == "hex") return hex_dump_text(step_bytes(result));
+    if (request.format == "pmk") return pmk_text(step_bytes(result));
+    const bool cyrillic = request.keys == "cyrillic", grid = request.layout == "grid";
+    if (grid) return grid_text(step_keys_text(result, cyrillic, true));
+    if (cyrillic) return listing_text(result, step_keys_text(result, true, false));
+    return listing_text(result);
+}
 
 int compile_command(const CompileRequest& request, std::ostream& out, std::ostream& err) {
     std::string error;
@@ -95,10 +132,13 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         return kExitFailed;
     }
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
+    std::string default_listing = defaults.listing_path;
+    if (request.format != "listing")
+        default_listing = defaults.listing_path.substr(0, defaults.listing_path.size() - 3) + request.format;
     const std::string listing = request.listing.empty()
-                                    ? (request.source == kStandardStream ? std::string(kStandardStream) : defaults.listing_path)
+                                    ? (request.source == kStandardStream ? std::string(kStandardStream) : default_listing)
                                     : request.listing;
-    if (!write_output(listing, listing_text(result), {request.source}, out, error)) return fail(err, error);
+    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
     const std::size_t steps = result.steps.size();
     std::string summary = shown_name + ": " + std::to_string(steps) + " steps";
     if (request.c3_requested) {
@@ -190,6 +230,12 @@ int run_conventional_command_line(const std::vector<std::string>& arguments, std
     compile_app->add_option("SOURCE", compile.source, "the source text; - reads standard input")->required();
     compile_app->add_option("-o,--output", compile.listing, "the listing (default: the source's name with LST); - for standard output");
     compile_app->add_option("--c3", compile.c3, "also write a C3 file (default: the source's name with C3)")->expected(0, 1);
+    compile_app->add_option("--keys", compile.keys, "the keys column: latin (default) or cyrillic, the calculator's own labels")
+        ->check(CLI::IsMember({"latin", "cyrillic"}));
+    compile_app->add_option("--layout", compile.layout, "rows (default) or grid, the ten-per-row table people publish")
+        ->check(CLI::IsMember({"rows", "grid"}));
+    compile_app->add_option("--format", compile.format, "listing (default), hex (a plain dump) or pmk (key labels, one a line)")
+        ->check(CLI::IsMember({"listing", "hex", "pmk"}));
 
     std::string import_file, import_output = kStandardStream, import_format = "auto";
     CLI::App* import_app = app.add_subcommand("import", "a C3 file or a published listing as a source text");

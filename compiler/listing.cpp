@@ -19,6 +19,7 @@ bool is_automatic_label(const Label& label) { return !label.name.empty() && labe
 
 struct ListingContent {
     const std::vector<Step>& program;
+    const std::vector<std::string>* keys;  // in place of the steps' own, when given
     const std::vector<Label>& labels;
     int user_label_count;
     const std::array<std::string, kRegisterCount>& register_names;
@@ -33,7 +34,8 @@ std::string listing_of(const ListingContent& c) {
     append_text_line(out, kRule);
     for (int i = 0; i < c.step_counter(); ++i) {
         const Step& step = c.program[static_cast<std::size_t>(i)];
-        append_text_line(out, "  " + three_digits(i) + "  |  " + step.code + "  | " + step.keys);
+        const std::string& keys = c.keys ? (*c.keys)[static_cast<std::size_t>(i)] : step.keys;
+        append_text_line(out, "  " + three_digits(i) + "  |  " + step.code + "  | " + keys);
     }
     append_text_line(out, kRule);
     append_text_line(out, "");
@@ -67,10 +69,15 @@ std::string listing_of(const ListingContent& c) {
 }  // namespace
 
 std::string listing_text(const CompileResult& result) {
-    return listing_of({result.steps, result.labels, result.user_label_count, result.register_names,
+    return listing_of({result.steps, nullptr, result.labels, result.user_label_count, result.register_names,
+                       result.register_name_count});
+}
+
+std::string listing_text(const CompileResult& result, const std::vector<std::string>& keys) {
+    return listing_of({result.steps, &keys, result.labels, result.user_label_count, result.register_names,
                        result.register_name_count});
 }
 
 std::string listing_text(const Compilation& c) {
-    return listing_of({c.program, c.labels, c.user_label_count, c.register_names, c.register_name_count});
+    return listing_of({c.program, nullptr, c.labels, c.user_label_count, c.register_names, c.register_name_count});
 }

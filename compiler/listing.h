@@ -8,4 +8,6 @@
 // The listing of a compiled program: a row for every step, then the labels
 // from the source and the named registers, each line ended with CR LF.
 std::string listing_text(const CompileResult& result);
+// The same with the keys column given, one text a step.
+std::string listing_text(const CompileResult& result, const std::vector<std::string>& keys);
 std::string listing_text(const Compilation& c);

@@ -100,7 +100,7 @@ const std::map<std::string, std::uint8_t>& plain_names() {
         {"+", 0x10}, {"-", 0x11}, {"*", 0x12}, {"X", 0x12}, {"/", 0x13}, {"↔", 0x14}, {"XY", 0x14}, {"X↔Y", 0x14}, {"<->", 0x14},
         {"X<>Y", 0x14},
         {"F10^X", 0x15}, {"F10X", 0x15}, {"FE^X", 0x16}, {"FEX", 0x16}, {"FLG", 0x17}, {"FLOG", 0x17}, {"FLN", 0x18},
-        {"FSIN-1", 0x19}, {"FARCSIN", 0x19}, {"FASIN", 0x19}, {"FCOS-1", 0x1A}, {"FARCCOS", 0x1A}, {"FACOS", 0x1A},
+        {"FSIN⁻¹", 0x19}, {"FCOS⁻¹", 0x1A}, {"FTG⁻¹", 0x1B}, {"FSIN-1", 0x19}, {"FARCSIN", 0x19}, {"FASIN", 0x19}, {"FCOS-1", 0x1A}, {"FARCCOS", 0x1A}, {"FACOS", 0x1A},
         {"FTG-1", 0x1B}, {"FARCTG", 0x1B}, {"FATAN", 0x1B}, {"FARCTAN", 0x1B}, {"FSIN", 0x1C}, {"FCOS", 0x1D},
         {"FTG", 0x1E}, {"FTAN", 0x1E}, {"Fπ", 0x20}, {"FПИ", 0x20}, {"FPI", 0x20}, {"F√", 0x21}, {"FSQRT", 0x21},
         {"FX2", 0x22}, {"FX^2", 0x22}, {"F1/X", 0x23}, {"FXY", 0x24}, {"FX^Y", 0x24}, {"F⟳", 0x25}, {"FO", 0x25},
@@ -328,7 +328,8 @@ private:
     // makes a name ("F x=0", "К НОП", "хП 9"); the number of words it took.
     std::size_t read_cell(const std::vector<Word>& words, std::size_t i, int number) {
         if (expecting_address_) {
-            const auto byte = address_of(words[i].text);
+            auto byte = address_of(words[i].text);
+            if (!byte) byte = raw_code(words[i].text);
             if (!byte) {
                 if (!is_label_name(words[i].text)) {
                     fail(number, words[i].column, "bad address '" + words[i].text + "'");
@@ -356,7 +357,23 @@ private:
         return 1;
     }
 
+    // "?27": a code as it is.
+    static std::optional<std::uint8_t> raw_code(const std::string& word) {
+        if (word.size() != 3 || word[0] != '?') return std::nullopt;
+        const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+        if (digit(word[1]) < 0 || digit(word[2]) < 0) return std::nullopt;
+        return static_cast<std::uint8_t>(digit(word[1]) * 16 + digit(word[2]));
+    }
+
     bool read_key(const std::string& name, int number, int column) {
+        if (const auto code = raw_code(name)) {
+            if (step_code(*code).address_follows()) {
+                expecting_address_ = true;
+                jump_line_ = number;
+                jump_column_ = column;
+            }
+            return emit(*code, number, column), true;
+        }
         if (const auto found = plain_names().find(name); found != plain_names().end()) return emit(found->second, number, column), true;
         if (const auto found = jump_names().find(name); found != jump_names().end()) {
             expecting_address_ = true;

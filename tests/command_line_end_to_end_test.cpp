@@ -138,6 +138,24 @@ TEST_F(CommandLine, ImportReadsPublishedListings) {
     EXPECT_EQ(brindlemark({"import", "--format", "words", listings + "dump.hex"}).exit_code, 2);
 }
 
+TEST_F(CommandLine, ListingsInTheCalculatorsOwnNamesAndExports) {
+    folder.write("prog.txt", "=0 1 loop: @0 * L0 loop STOP");
+    const auto cyrillic = brindlemark({"compile", "prog.txt", "--keys", "cyrillic", "-o", "-"});
+    EXPECT_NE(cyrillic.out.find("  002  |  60  | \xD0\x98\xD0\x9F 0\r\n"), std::string::npos) << cyrillic.out;  // ИП 0
+    const auto grid = brindlemark({"compile", "prog.txt", "--layout", "grid", "-o", "-"});
+    EXPECT_EQ(grid.out.substr(0, 14), "00. STO 0  01.");
+    EXPECT_EQ(brindlemark({"compile", "prog.txt", "--format", "hex"}).exit_code, 0);
+    EXPECT_EQ(folder.read("prog.hex"), "40 01 60 12 5D 02 50\r\n");
+    EXPECT_EQ(brindlemark({"compile", "prog.txt", "--format", "pmk"}).exit_code, 0);
+    // Each export reads back as the same program.
+    for (const char* name : {"prog.hex", "prog.pmk"}) {
+        const auto back = brindlemark({"import", name});
+        EXPECT_EQ(back.exit_code, 0) << name << back.err;
+        EXPECT_NE(back.out.find("    L0    Label1"), std::string::npos) << name << back.out;
+    }
+    EXPECT_EQ(brindlemark({"compile", "prog.txt", "--keys", "greek"}).exit_code, 2);
+}
+
 // One argument that is no command word still names a command file.
 TEST_F(CommandLine, ACommandFileNamedLikeACommandWord) {
     folder.write("prog.txt", "SIN");
