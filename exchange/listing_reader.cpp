@@ -1,5 +1,7 @@
 #include "exchange/listing_reader.h"
 
+#include "platform/utf8.h"
+
 #include <array>
 #include <cctype>
 #include <map>
@@ -42,18 +44,6 @@ std::vector<Character> decode_utf8(std::string_view line) {
     return characters;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 // Upper case; the Cyrillic letters that look like Latin ones become those
 // (В К М Н О С Х А Е Р Т), the others keep their Cyrillic capital; a few
