@@ -42,7 +42,7 @@ std::string collapsed(const std::string& positions) {
     return text;
 }
 
-std::string entry_positions(const NumberEntry& entry, const Decimal& x) {
+std::string entry_positions(const NumberEntry& entry) {
     if (entry.base) {
         // EE on a finished number: its mantissa as shown, the exponent typed after it.
         const Decimal value = normalized(*entry.base);
@@ -62,7 +62,6 @@ std::string entry_positions(const NumberEntry& entry, const Decimal& x) {
     }
     if (entry.digits.find('.') == std::string::npos) field += '.';
     field.append(static_cast<std::size_t>(8 - count), ' ');
-    (void)x;
     const std::string exponent = entry.exponent_started
                                      ? exponent_field(entry.exponent_negative ? -entry.exponent : entry.exponent)
                                      : std::string("   ");
@@ -103,7 +102,7 @@ std::string number_display_text(const Decimal& value) { return collapsed(number_
 
 std::string display_positions(const Calculator& calculator) {
     if (calculator.error()) return std::string(" ") + kErrorWord;
-    if (calculator.entry().active) return entry_positions(calculator.entry(), calculator.x());
+    if (calculator.entry().active) return entry_positions(calculator.entry());
     return number_display_positions(calculator.x());
 }
 

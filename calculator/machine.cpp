@@ -281,7 +281,6 @@ bool Calculator::execute(std::uint8_t code) {
     entry_.active = false;
     const bool lift_before = lift_;
     lift_ = true;
-    const Decimal x1_before = x1_;
     if (high == 4) {  // STO r; F names R0
         registers_[static_cast<std::size_t>(low == 15 ? 0 : low)] = x_;
         return true;
@@ -291,7 +290,6 @@ bool Calculator::execute(std::uint8_t code) {
         return true;
     }
     if (high >= 7 && high <= 14) return execute_indirect(high, low);
-    (void)x1_before;
     const bool go_on = execute_operation(code, lift_before);
     x1_fresh_ = code_sets_last_x(code);
     return go_on;
