@@ -120,7 +120,6 @@ private:
     Decimal last_typed_;
     bool x1_fresh_ = false;  // the last instruction left its operand in X1
     bool error_ = false;
-    bool stop_requested_ = false;
     int executing_cell_ = 0;
     int executing_counter_ = 0;
     std::uint64_t steps_executed_ = 0;
