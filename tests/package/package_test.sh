@@ -20,6 +20,11 @@ check "program unpacked"           test -x "$exe"
 check "man page unpacked"          test -f "$scratch/root/usr/share/man/man1/brindlemark.1"
 check "completion unpacked"        test -f "$scratch/root/usr/share/bash-completion/completions/brindlemark"
 check "examples unpacked"          test -f "$scratch/root/usr/share/doc/brindlemark/examples/factorial.txt"
+completion="$scratch/root/usr/share/bash-completion/completions/brindlemark"
+words=$(bash -c "source '$completion'; COMP_WORDS=(brindlemark co); COMP_CWORD=1; _brindlemark; echo \${COMPREPLY[*]}")
+check "completion of a command"    test "$words" = "compile"
+words=$(bash -c "source '$completion'; COMP_WORDS=(brindlemark run --an); COMP_CWORD=2; _brindlemark; echo \${COMPREPLY[*]}")
+check "completion of an option"    test "$words" = "--angle"
 version=$("$exe" --version)
 check "version"                    test "$version" = "brindlemark $(sed -n 's/^project(brindlemark VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"
 cp "$scratch/root/usr/share/doc/brindlemark/examples/factorial.txt" "$scratch/prog.txt"
