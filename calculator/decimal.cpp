@@ -211,8 +211,10 @@ Decimal integer_part(Decimal value) {
 }
 
 Decimal fraction_part(Decimal value) {
-    const Outcome difference = subtract(value, integer_part(value));
-    return difference.value;
+    Decimal fraction = subtract(value, integer_part(value)).value;
+    // The fraction of a negative whole number is a negative zero: the display shows -0.
+    if (fraction.is_zero() && normalized(value).negative) fraction.negative = true;
+    return fraction;
 }
 
 long double to_long_double(Decimal value) {

@@ -68,6 +68,8 @@ TEST(Calculator, KnownResults) {
         {"50 4A 53 08 20 12 51 00 6A 22 52", "2 RTN R/S R/S", {}, "12.56637"},
         {"00 44 05 40 50 57 19 5C 12 0B 51 14 02 12 64 10 44 5D 04 64 50", "RTN R/S 3 R/S 2 /-/ R/S 0 R/S", {}, "8."},
         {"40 01 60 12 5D 02 50", "10 RTN R/S", {}, "3628800."},
+        // The fraction of a negative whole number keeps its sign.
+        {"35 50", "-2 RTN R/S", {}, "-0."},
     };
     for (const Case& c : cases) {
         const Calculator calculator = run_keys(c.program, c.keys, c.registers);
