@@ -4,20 +4,10 @@
 #include <cstring>
 
 #include "exchange/c3_reader.h"
+#include "exchange/step_codes.h"
 #include "platform/file.h"
 #include "platform/path_parts.h"
 #include "platform/text_case.h"
-
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<LoadedProgram> load_program_codes(const std::string& text, std::string& error) {
     std::string digits;
@@ -29,7 +19,7 @@ std::optional<LoadedProgram> load_program_codes(const std::string& text, std::st
     }
     LoadedProgram program;
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int high = hex_digit(digits[i]), low = hex_digit(digits[i + 1]);
+        const int high = hex_digit_value(digits[i]), low = hex_digit_value(digits[i + 1]);
         if (high < 0 || low < 0) {
             error = "bad step code '" + digits.substr(i, 2) + "'";
             return std::nullopt;

@@ -39,15 +39,6 @@ int compile_directive(Compilation& c, int index) {
     return kStatementOk;
 }
 
-// "?B2": two hex digits after a question mark, a step or an address byte as it is.
-std::optional<std::uint8_t> raw_byte(const std::string& word) {
-    if (word.size() != 3 || word[0] != '?') return std::nullopt;
-    const auto digit = [](char ch) { return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1; };
-    const int high = digit(word[1]), low = digit(word[2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    return static_cast<std::uint8_t>(high * 16 + low);
-}
-
 // The keys that enter a code without a name, where the calculator has them.
 std::string raw_step_keys(std::uint8_t code, const std::string& word) {
     switch (code) {
@@ -70,7 +61,7 @@ int compile_raw_step(Compilation& c, std::uint8_t code, const std::string& word)
 // The jump's step, then its address: a label, a number, or an address byte as it is.
 int emit_jump_with_operand(Compilation& c, const InstructionStep& step, const std::string& operand, int address) {
     emit_step(c, step);
-    if (const auto byte = raw_byte(operand)) append_step(c, hex_code(*byte), operand, StepKind::address);
+    if (const auto byte = raw_code_word(operand)) append_step(c, hex_code(*byte), operand, StepKind::address);
     else emit_address_step(c, address);
     return kStatementOk;
 }
@@ -78,7 +69,7 @@ int emit_jump_with_operand(Compilation& c, const InstructionStep& step, const st
 int compile_loop_instruction(Compilation& c, int index, const std::string& word) {
     std::string operand;
     if (!read_operand(c, operand)) return kStatementFailed;
-    if (raw_byte(operand)) {
+    if (raw_code_word(operand)) {
         const InstructionForm form = instruction_form(index);
         return emit_jump_with_operand(c, InstructionStep{index, form.prefix, form.direct_code}, operand, 0);
     }
@@ -97,7 +88,7 @@ int compile_jump(Compilation& c, int index) {
     std::string operand;
     if (!read_operand(c, operand)) return kStatementFailed;
     const InstructionForm form = instruction_form(index);
-    if (raw_byte(operand)) return emit_jump_with_operand(c, InstructionStep{index, form.prefix, form.direct_code}, operand, 0);
+    if (raw_code_word(operand)) return emit_jump_with_operand(c, InstructionStep{index, form.prefix, form.direct_code}, operand, 0);
     const int address = parse_address(c, operand);
     if (address >= kIndirect) {
         const int r = address % 16;
@@ -133,7 +124,7 @@ int compile_key(Compilation& c, int index) {
 }
 
 int compile_instruction(Compilation& c, const std::string& word) {
-    if (const auto byte = raw_byte(word)) return compile_raw_step(c, *byte, word);
+    if (const auto byte = raw_code_word(word)) return compile_raw_step(c, *byte, word);
     const int index = find_instruction(word);
     if (index == 0) return fail(c, "   unknown instruction " + word);
     switch (instruction(index).group) {

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-
 std::string prefix_text(Prefix prefix) {
     if (prefix == Prefix::f) return "F ";
     if (prefix == Prefix::k) return "K ";
@@ -19,8 +17,8 @@ std::string register_text(int register_digit) {
 
 int code_digit(char ch) {
     if (ch == '-') return 10;
-    const auto at = kHexDigits.find(ch);
-    return at == std::string_view::npos ? 0 : static_cast<int>(at);
+    const int value = hex_digit_value(ch);
+    return value < 0 ? 0 : value;
 }
 
 int current_line(const Compilation& c) { return c.statement_line_counter + c.line_base; }
@@ -31,8 +29,6 @@ std::uint8_t Step::byte() const {
     if (code.size() != 2) return 0;
     return static_cast<std::uint8_t>(code_digit(code[0]) * 16 + code_digit(code[1]));
 }
-
-std::string hex_code(std::uint8_t byte) { return {kHexDigits[byte >> 4], kHexDigits[byte & 15]}; }
 
 void append_step(Compilation& c, std::string code, std::string keys, StepKind kind) {
     if (c.step_counter() >= kProgramCapacity) {

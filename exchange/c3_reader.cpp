@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "exchange/step_codes.h"
 #include "platform/byte_reader.h"
 #include "platform/integer_reading.h"
 #include "platform/text_lines.h"
@@ -29,15 +30,10 @@ std::uint32_t read_count(ByteReader& reader) {
     return value;
 }
 
-std::string hex_byte(int byte) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[(byte >> 4) & 15], kDigits[byte & 15]};
-}
-
 std::string read_program_record(ByteReader& reader, std::uint32_t count) {
     std::string codes;
     const std::uint32_t kept = count < kMostStepsKept ? count : kMostStepsKept;
-    for (std::uint32_t i = 0; i < kept; ++i) codes += hex_byte(byte_or_zero(reader));
+    for (std::uint32_t i = 0; i < kept; ++i) codes += hex_code(static_cast<std::uint8_t>(byte_or_zero(reader)));
     return codes;
 }
 

@@ -54,7 +54,7 @@ std::string register_text(const StepCode& step) {
 }
 
 // "?B2": an address byte written as it is, for a target that has no label line.
-std::string raw_address(const Code& address) { return {'?', kHexDigits[static_cast<std::size_t>(address.high)], kHexDigits[static_cast<std::size_t>(address.low)]}; }
+std::string raw_address(const Code& address) { return unnamed_code_word(code_byte(address)); }
 
 std::string instruction_text(const Code& code, const std::array<int, kAddressCount>& labels, const Code* address,
                              const std::vector<bool>& starts) {

@@ -24,11 +24,6 @@ constexpr std::array<const char*, 16> kRegisterLabels{
 
 std::string register_label(int r) { return std::string(1, "0123456789abcde0"[r]); }
 
-std::string raw(std::uint8_t code) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {'?', kDigits[code >> 4], kDigits[code & 15]};
-}
-
 }  // namespace
 
 std::string cyrillic_keys(std::uint8_t code) {
@@ -38,5 +33,5 @@ std::string cyrillic_keys(std::uint8_t code) {
     else if (high == 5) label = kFlowLabels[static_cast<std::size_t>(low)];
     else if (kRegisterLabels[static_cast<std::size_t>(high)] != nullptr && low != 15)
         return std::string(kRegisterLabels[static_cast<std::size_t>(high)]) + " " + register_label(low);
-    return label != nullptr ? std::string(label) : raw(code);
+    return label != nullptr ? std::string(label) : unnamed_code_word(code);
 }

@@ -319,7 +319,7 @@ private:
     std::size_t read_cell(const std::vector<Word>& words, std::size_t i, int number) {
         if (expecting_address_) {
             auto byte = address_of(words[i].text);
-            if (!byte) byte = raw_code(words[i].text);
+            if (!byte) byte = raw_code_word(words[i].text);
             if (!byte) {
                 if (!is_label_name(words[i].text)) {
                     fail(number, words[i].column, "bad address '" + words[i].text + "'");
@@ -347,16 +347,8 @@ private:
         return 1;
     }
 
-    // "?27": a code as it is.
-    static std::optional<std::uint8_t> raw_code(const std::string& word) {
-        if (word.size() != 3 || word[0] != '?') return std::nullopt;
-        const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
-        if (digit(word[1]) < 0 || digit(word[2]) < 0) return std::nullopt;
-        return static_cast<std::uint8_t>(digit(word[1]) * 16 + digit(word[2]));
-    }
-
     bool read_key(const std::string& name, int number, int column) {
-        if (const auto code = raw_code(name)) {
+        if (const auto code = raw_code_word(name)) {
             if (step_code(*code).address_follows()) {
                 expecting_address_ = true;
                 jump_line_ = number;
@@ -428,8 +420,7 @@ ListingReading read_hex_dump(std::string_view text) {
         ++number;
         for (const Word& word : words_of(line)) {
             const std::string& t = word.text;
-            const auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
-            if (t.size() != 2 || hex(t[0]) < 0 || hex(t[1]) < 0) {
+            if (t.size() != 2 || hex_digit_value(t[0]) < 0 || hex_digit_value(t[1]) < 0) {
                 reading.error = ListingError{number, word.column, "bad code '" + t + "'"};
                 break;
             }
@@ -437,7 +428,7 @@ ListingReading read_hex_dump(std::string_view text) {
                 reading.error = ListingError{number, word.column, "the listing is longer than 105 steps"};
                 break;
             }
-            reading.codes.push_back(static_cast<std::uint8_t>(hex(t[0]) * 16 + hex(t[1])));
+            reading.codes.push_back(static_cast<std::uint8_t>(hex_digit_value(t[0]) * 16 + hex_digit_value(t[1])));
         }
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -483,11 +474,7 @@ ListingReading read_listing(std::string_view text, ListingFormat format) {
 }
 
 std::string code_string(const std::vector<std::uint8_t>& codes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    for (const std::uint8_t code : codes) {
-        text += kDigits[code >> 4];
-        text += kDigits[code & 15];
-    }
+    for (const std::uint8_t code : codes) text += hex_code(code);
     return text;
 }

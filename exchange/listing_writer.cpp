@@ -31,16 +31,13 @@ std::string address_text(std::uint8_t byte) {
     const int high = byte >> 4, low = byte & 15;
     if (high <= 9 && low <= 9) return std::string(1, static_cast<char>('0' + high)) + static_cast<char>('0' + low);
     if (high == 10 && low <= 4) return "-" + std::to_string(low);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {'?', kDigits[high], kDigits[low]};
+    return unnamed_code_word(byte);
 }
 
 std::string hex_dump_text(const std::vector<std::uint8_t>& codes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        text += kDigits[codes[i] >> 4];
-        text += kDigits[codes[i] & 15];
+        text += hex_code(codes[i]);
         text += (i % 10 == 9 || i + 1 == codes.size()) ? kLineEnd : " ";
     }
     return text;

@@ -92,6 +92,20 @@ std::string step_keys(std::uint8_t code) {
     return keys;
 }
 
-std::string unnamed_code_word(std::uint8_t code) {
-    return {'?', kHexDigits[code >> 4], kHexDigits[code & 15]};
+std::string unnamed_code_word(std::uint8_t code) { return "?" + hex_code(code); }
+
+std::string hex_code(std::uint8_t byte) { return {kHexDigits[byte >> 4], kHexDigits[byte & 15]}; }
+
+int hex_digit_value(char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::uint8_t> raw_code_word(std::string_view word) {
+    if (word.size() != 3 || word[0] != '?') return std::nullopt;
+    const int high = hex_digit_value(word[1]), low = hex_digit_value(word[2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    return static_cast<std::uint8_t>(high * 16 + low);
 }

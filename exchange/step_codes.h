@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,3 +35,10 @@ std::string step_keys(std::uint8_t code);
 
 // "?27": the converter's word for a code without a name.
 std::string unnamed_code_word(std::uint8_t code);
+
+// Two upper-case hex digits: "5D".
+std::string hex_code(std::uint8_t byte);
+// The value of a hex digit of either case, or -1.
+int hex_digit_value(char digit);
+// The byte a "?5D" word writes as it is, or nothing.
+std::optional<std::uint8_t> raw_code_word(std::string_view word);
