@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the tests need that this machine lacks: as root
 # directly, otherwise through sudo; without either it names what is missing.
+# With the argument "build", only what building the program needs.
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev googletest libbenchmark-dev libcli11-dev tmux clang libclang-rt-14-dev
@@ -8,6 +9,7 @@ packages=(cmake g++ make libgtest-dev googletest libbenchmark-dev libcli11-dev t
 # Node.js and npm may come from elsewhere than Debian; Debian's serve when there are none.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
+[ "${1:-}" = build ] && packages=(cmake g++ make libcli11-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
