@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "analysis/locations.h"
 #include "exchange/step_codes.h"
-#include "optimiser/locations.h"
 
 // What each step code does, as far as the optimiser needs to know it: where
 // the program goes on, whether it may stop there, and which locations each
