@@ -49,7 +49,6 @@ struct Doubt {
 
     bool any() const { return units != 0; }
 };
-inline constexpr std::uint16_t kNoKnownBound = 0xFFFF;
 inline Doubt worse(Doubt a, Doubt b) { return b.units > a.units ? b : a; }
 
 // The MK-61 as a program sees it: program memory, the stack, the registers,
