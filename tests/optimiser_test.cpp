@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 
+#include "calculator/code_table.h"
 #include "calculator/machine.h"
 #include "compiler/compile_driver.h"
 #include "optimiser/code_facts.h"
@@ -173,6 +174,25 @@ TEST(Optimiser, RandomStructuredProgramsPassTheirProof) {
         if (!compiled.ok() || compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) continue;
         const OptimisedProgram optimised = optimise_compiled(compiled, source);
         EXPECT_TRUE(optimised.warnings.empty()) << source << "\n" << optimised.warnings.front();
+    }
+}
+
+// A handler the optimiser forgets makes its codes unknown, which loses rewrites silently.
+TEST(Optimiser, KnowsEveryCodeButTheRandomNumbers) {
+    for (int code = 0; code < 256; ++code) {
+        const bool random = code_row(static_cast<std::uint8_t>(code)).handler == Handler::random_number;
+        EXPECT_EQ(code_facts(static_cast<std::uint8_t>(code)).known, !random) << std::hex << code;
+    }
+    const std::pair<const char*, int> cases[] = {
+        {"; scratch: Y Z T\n=1 @1 SQRT STOP", 3},
+        {"; scratch: Y Z T\n=1 @1 X^2 STOP", 3},
+        {"; scratch: Y Z T\n=1 @1 1/X STOP", 3},
+        {"; scratch: Y Z T\n=1 @1 SIN STOP", 3},
+    };
+    for (const auto& [source, steps] : cases) {
+        const Result result = optimise(source);
+        EXPECT_TRUE(result.applied(kRecallOfX)) << source << "\n" << result.names();
+        EXPECT_EQ(result.steps_after, steps) << source;
     }
 }
 
