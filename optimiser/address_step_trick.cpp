@@ -1,6 +1,6 @@
 // The published trick of an address step that is also the code of an
 // instruction: a jump to it runs that code and goes on after the jump.
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 #include "optimiser/rewrites.h"
 
 namespace {

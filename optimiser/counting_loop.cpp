@@ -2,7 +2,7 @@
 // F L0 to L3 do it by themselves.
 #include <algorithm>
 
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 #include "optimiser/numbers.h"
 #include "optimiser/rewrites.h"
 

@@ -1,7 +1,7 @@
 // The rewrites of jumps, calls and returns, and of code no path reaches.
 #include <set>
 
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 #include "optimiser/rewrites.h"
 
 namespace {

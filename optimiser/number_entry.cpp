@@ -1,8 +1,8 @@
 // Numbers keyed in the fewest steps that give the calculator the same number.
 #include <string>
 
+#include "analysis/code_facts.h"
 #include "calculator/machine.h"
-#include "optimiser/code_facts.h"
 #include "optimiser/model_run.h"
 #include "optimiser/numbers.h"
 

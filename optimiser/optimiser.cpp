@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "optimiser/flow.h"
-#include "optimiser/liveness.h"
+#include "analysis/flow.h"
+#include "analysis/liveness.h"
 
 namespace {
 

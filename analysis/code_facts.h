@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "optimiser/locations.h"
+#include "analysis/locations.h"
 
 // What each step code does, as far as the optimiser needs to know it: where
 // the program goes on, whether it may stop there, and which locations each

@@ -1,9 +1,9 @@
-#include "optimiser/program.h"
+#include "analysis/program.h"
 
+#include "analysis/code_facts.h"
 #include "compiler/instruction_table.h"
 #include "compiler/program_memory.h"
 #include "exchange/step_codes.h"
-#include "optimiser/code_facts.h"
 
 namespace {
 

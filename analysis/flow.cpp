@@ -1,10 +1,10 @@
-#include "optimiser/flow.h"
+#include "analysis/flow.h"
 
 #include <algorithm>
 #include <array>
 #include <unordered_set>
 
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 
 namespace {
 
