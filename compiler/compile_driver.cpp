@@ -45,11 +45,11 @@ int compile_directive(Compilation& c, int index) {
 // The keys that enter a code without a name, where the calculator has them.
 std::string raw_step_keys(std::uint8_t code, const std::string& word) {
     switch (code) {
-        case 0x27: return "K -";
-        case 0x28: return "K *";
-        case 0x29: return "K /";
-        case 0x55: return "K 1";
-        case 0x56: return "K 2";
+        case Code::k_minus: return "K -";
+        case Code::k_times: return "K *";
+        case Code::k_divide: return "K /";
+        case Code::k_one: return "K 1";
+        case Code::k_two: return "K 2";
         default: break;
     }
     const std::string keys = step_keys(code);

@@ -23,7 +23,7 @@ int current_line(const Compilation& c) { return c.statement_line_counter + c.lin
 // digit is A (only the units digit of a larger address is kept, as ever).
 void set_address(Step& step, int address) {
     const std::string text = format_address(address);
-    step.code = static_cast<std::uint8_t>(address < 100 ? (address / 10) * 16 + address % 10 : 0xA0 + address % 10);
+    step.code = address_byte(address < 100 ? address : 100 + address % 10);
     step.dash = address >= 100;
     step.keys = text.substr(2);
 }
