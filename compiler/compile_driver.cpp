@@ -175,9 +175,9 @@ int check_end_of_source(Compilation& c) {
 // The line an editor shows for the error: the failing word's, or for an error
 // found at the end the line of the structure left open, or of the jump to
 // the label never defined.
-std::int64_t error_word_line(const Compilation& c) {
-    if (!c.failed_at_end) return c.statement_line_counter + c.line_base;
-    if (c.end_error_line > 0) return c.end_error_line;
+int error_word_line(const Compilation& c) {
+    if (!c.failed_at_end) return c.statement_line();
+    if (c.end_error_line) return *c.end_error_line;
     if (c.end_error_step >= 0 && c.end_error_step < c.step_counter())
         return c.program[static_cast<std::size_t>(c.end_error_step)].line;
     return line_number(c);
@@ -198,9 +198,7 @@ int compile_word(Compilation& c, const std::string& word) {
 
 }  // namespace
 
-std::int64_t line_number(const Compilation& c) {
-    return static_cast<std::int64_t>(c.tokenizer.line_counter()) + c.line_base;
-}
+int line_number(const Compilation& c) { return c.line_at(c.tokenizer.line_counter()); }
 
 std::string program_characters(const std::vector<Step>& steps) {
     std::string characters;

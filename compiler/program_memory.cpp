@@ -15,8 +15,6 @@ std::string register_text(int register_digit) {
     return std::string(1, ::register_digit(register_digit));
 }
 
-int current_line(const Compilation& c) { return c.statement_line_counter + c.line_base; }
-
 }  // namespace
 
 // An address step's byte is the address's two decimal digits; past 99 the tens
@@ -39,7 +37,7 @@ void append_step(Compilation& c, std::uint8_t code, std::string keys, StepKind k
         c.program_overflow = true;
         return;
     }
-    c.program.push_back(Step{code, std::move(keys), current_line(c), kind});
+    c.program.push_back(Step{code, std::move(keys), c.statement_line(), kind});
     c.program.back().source = c.statement_range;
 }
 
