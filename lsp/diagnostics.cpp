@@ -30,7 +30,8 @@ void warn_about_length(const CompileResult& result, std::vector<SourceDiagnostic
     if (count <= static_cast<std::size_t>(kProgramSteps)) return;
     found.push_back(SourceDiagnostic{result.steps[kProgramSteps].source, DiagnosticSeverity::warning,
                                      "the program has " + std::to_string(count) +
-                                         " steps, more than the calculator's 105: from here on the steps do not fit"});
+                                         " steps, more than the calculator's " + std::to_string(kProgramSteps) +
+                                         ": from here on the steps do not fit"});
 }
 
 void warn_about_numbers(const SourceAnalysis& analysis, const TextDocument& document,

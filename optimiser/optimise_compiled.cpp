@@ -175,7 +175,8 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     inputs.insert(inputs.end(), generated.begin(), generated.end());
     out.proof_inputs = inputs;
     if (compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) {
-        out.warnings.push_back("not proved on the model: the original does not fit into the calculator's 105 steps");
+        out.warnings.push_back("not proved on the model: the original does not fit into the calculator's " +
+                               std::to_string(kProgramSteps) + " steps");
     } else {
         out.proof = prove(original, optimised.program, scratch.locations, inputs);
         out.proved = true;
