@@ -88,6 +88,18 @@ void check_numbers(const AnalysisInput& input, Findings& found) {
     }
 }
 
+// Whether the steps after the label are reached only through it: after a GOTO or a
+// RTN, a label no jump names is where a person starts the program by hand.
+bool starts_by_hand(const CompileResult& compiled, int address) {
+    const auto& steps = compiled.steps;
+    if (address <= 0 || address > static_cast<int>(steps.size())) return false;
+    int before = address - 1;
+    if (steps[static_cast<std::size_t>(before)].kind == StepKind::address) --before;
+    if (before < 0) return false;
+    const std::uint8_t code = steps[static_cast<std::size_t>(before)].code;
+    return code == Code::go_to || code == Code::return_from_subroutine;
+}
+
 void check_labels(const AnalysisInput& input, Findings& found) {
     std::set<std::string> used;
     for (const NameReference& use : input.compiled.label_uses) used.insert(use.name);
@@ -99,7 +111,7 @@ void check_labels(const AnalysisInput& input, Findings& found) {
                 "the label " + written + " is digits only: a jump to " + written +
                     " goes to the address, so no word can reach the label",
                 label.definition);
-        else if (!used.contains(label.name))
+        else if (!used.contains(label.name) && !starts_by_hand(input.compiled, label.address))
             add(found, Severity::warning, "label-unused", "the label " + written + " is never used", label.definition,
                 std::nullopt, true);
     }

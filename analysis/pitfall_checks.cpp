@@ -65,7 +65,7 @@ void check_unreached(const Steps& s, Findings& found) {
 
 bool stops_somewhere(const Steps& s) {
     for (int p = 0; p < s.count(); ++p)
-        if (s.code(p) == kStopCode || s.code(p) == kReturnCode) return true;
+        if (s.code(p) == Code::stop || s.code(p) == Code::return_from_subroutine) return true;
     return false;
 }
 
@@ -78,7 +78,7 @@ void check_run_past_end(const Steps& s, Findings& found) {
     int last = -1;
     for (const int p : s.flow.predecessors[static_cast<std::size_t>(end)])
         // After R/S the program goes on only when R/S is pressed again.
-        if (p < end && s.flow.reached[static_cast<std::size_t>(p)] && s.code(p) != kStopCode) last = std::max(last, p);
+        if (p < end && s.flow.reached[static_cast<std::size_t>(p)] && s.code(p) != Code::stop) last = std::max(last, p);
     if (last < 0) return;
     add(found, Severity::warning, "runs-past-end",
         "the program can run on past its last step into the empty steps, which key 0 after 0 and never stop: end "

@@ -207,7 +207,12 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         return fail(err, shown_name + ": the program has " + std::to_string(compiled.steps.size()) +
                              " steps, a C3 file holds at most 105: nothing written");
     std::optional<OptimisedProgram> optimised;
-    if (request.optimise) optimised = optimise_compiled(compiled, *text);
+    if (request.optimise) {
+        optimised = optimise_compiled(compiled, *text);
+        for (const OptimisedProgram::Error& failure : optimised->errors)
+            err << shown_name << ":" << failure.line << ": error: " << failure.message << "\n";
+        if (!optimised->errors.empty()) return kExitFailed;
+    }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;

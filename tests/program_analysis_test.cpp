@@ -53,6 +53,8 @@ const std::vector<KindCase> kKinds{
      "$1E99 STOP\n"},
     {"label-digits-only", Severity::warning, "1\n10:\nSTOP\n", "10", "no word can reach", "1\nten:\nSTOP\n"},
     {"label-unused", Severity::warning, "top: 1 STOP\n", "top", "never used", "top: 1 GOTO top\n"},
+    {"label-unused", Severity::warning, "1 STOP\nnext: 2 STOP\n", "next", "never used",
+     "1 STOP GOTO 00\nby_hand: 2 STOP\n"},
     {"program-too-long", Severity::warning, words("NOP", 106), "NOP", "106 steps", words("NOP", 105)},
     {"steps-unreachable", Severity::warning, "1 STOP GOTO 00 2 3\n", "2", "steps 04 to 05 are never reached",
      "1 STOP\nhere: 2 3 GOTO here\n"},
