@@ -78,6 +78,10 @@ CommandAction define_compile(CLI::App& command) {
                                              "a shorter program that does the same, proved on the calculator model");
     command.add_flag("--explain", request->explain, "with -O: each rewrite and the steps before and after it")
         ->needs(optimise);
+    command
+        .add_flag("--unproven", request->unproven,
+                  "with -O: write the shorter program also where the proof could not be finished")
+        ->needs(optimise);
     add_choice_option(command, "--keys", request->keys, kKeyLabels, "key labels",
                       "the keys column: latin (default) or cyrillic, the calculator's own labels");
     add_choice_option(command, "--layout", request->layout, kLayouts, "layout",
@@ -188,7 +192,8 @@ constexpr const char* kRunFooter =
 
 const std::array<CommandLineCommand, 7> kCommands{{
     {"compile", "compile a source into its listing (and a C3 file)",
-     "brindlemark compile SOURCE [-o LISTING] [--c3 [FILE]] [-O [--explain]] [--keys latin|cyrillic] [--layout "
+     "brindlemark compile SOURCE [-o LISTING] [--c3 [FILE]] [-O [--explain] [--unproven]] [--keys latin|cyrillic] "
+     "[--layout "
      "rows|grid] "
      "[--format listing|hex|pmk] [--times] [--warnings-as-errors] [--no-warn NAME]...",
      "", define_compile},

@@ -209,7 +209,7 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
                              " steps, a C3 file holds at most " + std::to_string(kProgramSteps) + ": nothing written");
     std::optional<OptimisedProgram> optimised;
     if (request.optimise) {
-        optimised = optimise_compiled(compiled, *text);
+        optimised = optimise_compiled(compiled, *text, request.unproven);
         for (const OptimisedProgram::Error& failure : optimised->errors)
             err << shown_name << ":" << failure.line << ": error: " << failure.message << "\n";
         if (!optimised->errors.empty()) return kExitFailed;
