@@ -26,7 +26,8 @@ std::optional<std::vector<KeyPress>> setting_keys(const std::string& text) {
     const auto value = parse_keys({text.substr(equals + 1)}, bad);
     if (!value || value->empty()) return std::nullopt;
     for (const KeyPress& key : *value)
-        if (key.kind != KeyPress::Kind::code || key.code > 0x0C) return std::nullopt;  // a number, typed
+        if (key.kind != KeyPress::Kind::code || key.code > Code::enter_exponent)
+            return std::nullopt;  // a number, typed
     auto keys = *value;
     const auto store = parse_keys({"STO", name}, bad);
     keys.insert(keys.end(), store->begin(), store->end());

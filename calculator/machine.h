@@ -49,7 +49,6 @@ struct Doubt {
 
     bool any() const { return units != 0; }
 };
-inline constexpr std::uint16_t kNoKnownBound = 0xFFFF;
 inline Doubt worse(Doubt a, Doubt b) { return b.units > a.units ? b : a; }
 
 // The MK-61 as a program sees it: program memory, the stack, the registers,
@@ -146,8 +145,7 @@ private:
     static Counter counter_of(const Decimal& value);
     static Decimal counter_value(const Counter& counter);
     int indirect_register(int r);
-    int indirect_address(int r);
-    static int decimal_address(int digits);
+    std::uint8_t indirect_address(int r);  // the address byte the register names
     void test_jump(bool holds);
     void indirect_test(int r, bool holds);
     void indirect_go_sub(int r);

@@ -45,11 +45,11 @@ int compile_directive(Compilation& c, int index) {
 // The keys that enter a code without a name, where the calculator has them.
 std::string raw_step_keys(std::uint8_t code, const std::string& word) {
     switch (code) {
-        case 0x27: return "K -";
-        case 0x28: return "K *";
-        case 0x29: return "K /";
-        case 0x55: return "K 1";
-        case 0x56: return "K 2";
+        case Code::k_minus: return "K -";
+        case Code::k_times: return "K *";
+        case Code::k_divide: return "K /";
+        case Code::k_one: return "K 1";
+        case Code::k_two: return "K 2";
         default: break;
     }
     const std::string keys = step_keys(code);
@@ -175,9 +175,9 @@ int check_end_of_source(Compilation& c) {
 // The line an editor shows for the error: the failing word's, or for an error
 // found at the end the line of the structure left open, or of the jump to
 // the label never defined.
-std::int64_t error_word_line(const Compilation& c) {
-    if (!c.failed_at_end) return c.statement_line_counter + c.line_base;
-    if (c.end_error_line > 0) return c.end_error_line;
+int error_word_line(const Compilation& c) {
+    if (!c.failed_at_end) return c.statement_line();
+    if (c.end_error_line) return *c.end_error_line;
     if (c.end_error_step >= 0 && c.end_error_step < c.step_counter())
         return c.program[static_cast<std::size_t>(c.end_error_step)].line;
     return line_number(c);
@@ -198,9 +198,7 @@ int compile_word(Compilation& c, const std::string& word) {
 
 }  // namespace
 
-std::int64_t line_number(const Compilation& c) {
-    return static_cast<std::int64_t>(c.tokenizer.line_counter()) + c.line_base;
-}
+int line_number(const Compilation& c) { return c.line_at(c.tokenizer.line_counter()); }
 
 std::string program_characters(const std::vector<Step>& steps) {
     std::string characters;

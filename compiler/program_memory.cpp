@@ -15,15 +15,13 @@ std::string register_text(int register_digit) {
     return std::string(1, ::register_digit(register_digit));
 }
 
-int current_line(const Compilation& c) { return c.statement_line_counter + c.line_base; }
-
 }  // namespace
 
 // An address step's byte is the address's two decimal digits; past 99 the tens
 // digit is A (only the units digit of a larger address is kept, as ever).
 void set_address(Step& step, int address) {
     const std::string text = format_address(address);
-    step.code = static_cast<std::uint8_t>(address < 100 ? (address / 10) * 16 + address % 10 : 0xA0 + address % 10);
+    step.code = address_byte(address < 100 ? address : 100 + address % 10);
     step.dash = address >= 100;
     step.keys = text.substr(2);
 }
@@ -39,7 +37,7 @@ void append_step(Compilation& c, std::uint8_t code, std::string keys, StepKind k
         c.program_overflow = true;
         return;
     }
-    c.program.push_back(Step{code, std::move(keys), current_line(c), kind});
+    c.program.push_back(Step{code, std::move(keys), c.statement_line(), kind});
     c.program.back().source = c.statement_range;
 }
 

@@ -294,8 +294,8 @@ std::optional<std::uint8_t> key_address(std::string_view word) {
     if (word.size() == 1 && digit(word[0])) return static_cast<std::uint8_t>(word[0] - '0');
     if (word.size() != 2) return std::nullopt;
     if ((word[0] == '-' || word[0] == '.' || word[0] == 'A') && word[1] >= '0' && word[1] <= '4')
-        return static_cast<std::uint8_t>(0xA0 | (word[1] - '0'));
-    if (digit(word[0]) && digit(word[1])) return static_cast<std::uint8_t>((word[0] - '0') * 16 + (word[1] - '0'));
+        return address_byte(100 + (word[1] - '0'));
+    if (digit(word[0]) && digit(word[1])) return address_byte((word[0] - '0') * 10 + (word[1] - '0'));
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // What X holds where an instruction starts, as far as it is one of the
 // registers' values on every path there.
+#include "analysis/code_facts.h"
 #include "calculator/code_table.h"
-#include "optimiser/code_facts.h"
 #include "optimiser/rewrites.h"
 
 namespace {

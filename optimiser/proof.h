@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/locations.h"
 #include "calculator/keys.h"
 #include "calculator/machine.h"
-#include "optimiser/locations.h"
 
 // Runs two programs on the calculator model with the same inputs and
 // compares every stop: the display, the stack, X1 and the registers, less

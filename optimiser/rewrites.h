@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/flow.h"
+#include "analysis/liveness.h"
+#include "analysis/program.h"
 #include "optimiser/applied_rewrite.h"
-#include "optimiser/flow.h"
-#include "optimiser/liveness.h"
-#include "optimiser/program.h"
 
 // The rewrites of -O. Each finds one place where it applies, rewrites it and
 // says what it did; each is sound by its construction (the reason is written

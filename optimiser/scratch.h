@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "optimiser/locations.h"
+#include "analysis/locations.h"
 
 // "; scratch: R7 R8 Y Z T": registers and stack levels whose values at the
 // program's stops do not matter. A comment, so the source compiles everywhere

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <random>
 
+#include "analysis/code_facts.h"
 #include "calculator/machine.h"
 #include "compiler/compile_driver.h"
-#include "optimiser/code_facts.h"
 #include "optimiser/optimise_compiled.h"
 #include "optimiser/optimiser.h"
 #include "optimiser/scratch.h"

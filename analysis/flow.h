@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "optimiser/program.h"
+#include "analysis/program.h"
 
 // Where a program can go: the successors of each instruction, which
 // instructions are reached, and what the return stack holds on the way.

@@ -1,10 +1,10 @@
-#include "optimiser/flow.h"
+#include "analysis/flow.h"
 
 #include <algorithm>
 #include <array>
 #include <unordered_set>
 
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void mark_number_entry(const Program& program, FlowAnalysis& flow) {
                 break;
             }
             q -= 1;
-            exponent |= program.instructions[static_cast<std::size_t>(q)].code == kExponentCode;
+            exponent |= program.instructions[static_cast<std::size_t>(q)].code == Code::enter_exponent;
         }
         flow.may_stop[static_cast<std::size_t>(p)] = unknown || exponent;
         flow.typing_possible[static_cast<std::size_t>(p)] = typing;

@@ -1,4 +1,4 @@
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 
 #include "calculator/code_table.h"
 

@@ -1,9 +1,9 @@
-#include "optimiser/program.h"
+#include "analysis/program.h"
 
+#include "analysis/code_facts.h"
 #include "compiler/instruction_table.h"
 #include "compiler/program_memory.h"
 #include "exchange/step_codes.h"
-#include "optimiser/code_facts.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ bool is_user_label(const std::string& name) { return !name.empty() && name[0] !=
 // The address an address byte names: 00 to 99, A0 to A4; -1 for the bytes past them.
 int address_of_byte(std::uint8_t byte) {
     const int high = byte >> 4, low = byte & 15;
-    if (high <= 9 && low <= 9) return high * 10 + low;
-    if (high == 10 && low <= 4) return 100 + low;
+    if (low <= 9 && (high <= 9 || (high == 10 && low <= 4))) return step_of_byte(byte);
     return -1;
 }
 
@@ -27,10 +26,10 @@ std::string prefix_keys(Prefix prefix) {
 // The keys of a step as the compiler writes them: the word's prefix key, the
 // word and a blank, the register digit; number keys bare.
 std::string compiler_keys(std::uint8_t code) {
-    if (code <= 0x09) return std::string(1, static_cast<char>('0' + code));
-    if (code == 0x0A) return ".";
-    if (code == 0x0B) return "/-/";
-    if (code == kExponentCode) return "EE";
+    if (code <= Code::nine) return std::string(1, static_cast<char>('0' + code));
+    if (code == Code::point) return ".";
+    if (code == Code::change_sign) return "/-/";
+    if (code == Code::enter_exponent) return "EE";
     const int high = code >> 4;
     if (high == 4 || high == 6) {
         const int r = code & 15;
@@ -201,9 +200,9 @@ Program read_program(const CompileResult& compiled) {
         if (last != Flow::go_to && last != Flow::ret && last != Flow::hang) {
             ProgramInstruction wrap;
             wrap.id = program.next_id++;
-            wrap.code = kGotoCode;
+            wrap.code = Code::go_to;
             wrap.line = program.instructions.back().line;
-            wrap.step = instruction_step(kGotoCode, wrap.line);
+            wrap.step = instruction_step(Code::go_to, wrap.line);
             wrap.has_operand = true;
             wrap.target = Target{Target::Kind::instruction, program.instructions.front().id, 0};
             wrap.synthetic = true;
