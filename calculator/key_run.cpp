@@ -5,6 +5,7 @@
 KeysRun press_keys(Calculator& calculator, const std::vector<KeyPress>& keys, std::uint64_t budget) {
     KeysRun result;
     for (const KeyPress& key : keys) {
+        result.ends_at_stop = false;
         switch (key.kind) {
             case KeyPress::Kind::code: calculator.press_code(key.code); break;
             case KeyPress::Kind::return_to_start: calculator.press_return(); break;
@@ -23,8 +24,9 @@ KeysRun press_keys(Calculator& calculator, const std::vector<KeyPress>& keys, st
                     result.message = calculator.unsupported_message();
                     return result;
                 }
-                result.stops.push_back(display_text(calculator));
-                break;
+                result.stops.push_back(KeysStop{display_text(calculator), display_in_doubt(calculator)});
+                result.ends_at_stop = true;
+                continue;
             }
         }
     }

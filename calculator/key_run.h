@@ -14,9 +14,16 @@ enum class KeysEnd {
     unsupported,  // a program reached a code whose effect is not known
 };
 
+// The display at a stop, and whether X there is in doubt (display_in_doubt).
+struct KeysStop {
+    std::string display;
+    bool in_doubt = false;
+};
+
 // What a run of keys did: the display at each stop, and how it ended.
 struct KeysRun {
-    std::vector<std::string> stops;
+    std::vector<KeysStop> stops;
+    bool ends_at_stop = false;  // the last key was an R/S whose run stopped: the display is the last stop's
     KeysEnd end = KeysEnd::done;
     std::string message;  // why it did not end with every key pressed
 };

@@ -46,8 +46,28 @@ TEST_F(Run, FinalDisplayOfASourceACodeStringAndAC3File) {
 }
 
 TEST_F(Run, StopsStateAndTrace) {
-    const auto stops = brindlemark({"run", "--stops", "--codes", "01 50 02 10 50", "RTN", "R/S", "R/S"});
-    EXPECT_EQ(stops.out, "1.\n3.\n");
+    struct Case {
+        std::vector<std::string> arguments;  // after run --stops
+        int exit_code;
+        std::string out;  // every stop, then the display as the keys left it
+    };
+    const std::vector<Case> cases{
+        {{"--codes", "01 50 02 10 50", "RTN", "R/S", "R/S"}, 0, "1.\n3.\n"},
+        // Keys after the last stop, and a last run that is still going when the steps run out.
+        {{"--codes", "01 50 02 10 50", "RTN", "R/S", "5"}, 0, "1.\n5.\n"},
+        {{"--max-steps", "1000", "--codes", "075001500D5105", "RTN", "R/S", "R/S", "R/S"}, 3, "7.\n1.\n0.\n"},
+        // Each stop in doubt is marked, not only the last.
+        {{"--codes", "1C505100", "2", "RTN", "R/S", "2", "R/S", "2", "R/S"},
+         0,
+         "9.0929742-01 ~\n9.0929742-01 ~\n9.0929742-01 ~\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"run", "--stops"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto stops = brindlemark(arguments);
+        EXPECT_EQ(stops.exit_code, c.exit_code) << c.arguments[1] << stops.err;
+        EXPECT_EQ(stops.out, c.out) << c.arguments[1];
+    }
 
     const auto state = brindlemark({"run", "--state", kExamples + "factorial.txt", "4", "RTN", "R/S"});
     EXPECT_NE(state.out.find("24.\nX = 24.\nY = 4.\n"), std::string::npos) << state.out;
