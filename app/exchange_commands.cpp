@@ -1,9 +1,9 @@
 #include "app/exchange_commands.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -31,12 +31,24 @@ namespace {
 constexpr const char* kStandardStream = "-";
 constexpr int kExitFailed = 1;
 
+// Standard input, read no further than max_bytes: an endless one (/dev/zero,
+// a pipe never closed) ends the read there. False when it holds more.
+bool read_standard_input(std::string& bytes, std::size_t max_bytes) {
+    std::array<char, 65536> buffer;
+    for (;;) {
+        std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(std::cin.gcount());
+        if (got == 0) return true;
+        if (got > max_bytes - bytes.size()) return false;
+        bytes.append(buffer.data(), got);
+    }
+}
+
 // An input: a file, or standard input for "-". Nothing, with the message, when it cannot be read.
 std::optional<std::string> read_input(const std::string& path, std::string& error) {
     std::string bytes;
     if (path == kStandardStream) {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (bytes.size() > kMaxProgramFileBytes) {
+        if (!read_standard_input(bytes, kMaxProgramFileBytes)) {
             error = "standard input holds more than a program could";
             return std::nullopt;
         }

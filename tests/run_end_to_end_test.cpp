@@ -136,7 +136,14 @@ TEST_F(Run, RandomNumbersFollowTheSeed) {
     const auto other = brindlemark({"test", "--seed", "1", dice});
     EXPECT_EQ(other.exit_code, 1);
     EXPECT_NE(other.err.find("dice.txt:2: expected 1, got 2."), std::string::npos) << other.err;
-    EXPECT_EQ(brindlemark({"run", "--seed", "x", dice}).exit_code, 2);
+    // A seed is any number of 64 bits; past them it is refused, never taken for the largest.
+    EXPECT_NE(thrown("18446744073709551615"), thrown("18446744073709551614"));
+    for (const std::string seed : {"x", "-1", "18446744073709551616", "99999999999999999999999999", ""})
+        for (const char* command : {"run", "test"}) {
+            const auto refused = brindlemark({command, "--seed", seed, dice});
+            EXPECT_EQ(refused.exit_code, 2) << command << " " << seed;
+            EXPECT_NE(refused.err.find("bad seed '" + seed + "'"), std::string::npos) << command << " " << refused.err;
+        }
 }
 
 // The time on a calculator after the display, and for every check.
