@@ -194,6 +194,10 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     }
     std::optional<OptimisedProgram> optimised;
     if (request.optimise) optimised = optimise_compiled(compiled, *text);
+    if (optimised && optimised->error) {
+        err << shown_name << ":" << optimised->error->line << ": error: " << optimised->error->message << "\n";
+        return kExitFailed;
+    }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;

@@ -62,6 +62,31 @@ std::vector<ProofInput> check_inputs(std::string_view source) {
     return inputs;
 }
 
+// A check that names a value declared scratch (R0=5) would hold the optimised
+// program to nothing there, since the proof passes over scratch values: the
+// first such check, and what it names. (A key that recalls a scratch register
+// is no such case: the proof sees the value it brings to X.)
+std::optional<OptimisedProgram::Error> scratch_read_by_a_check(const ScratchDeclaration& scratch,
+                                                               std::string_view source) {
+    const auto declared = [&scratch](int location) -> const ScratchDeclaration::Declared* {
+        for (const auto& d : scratch.declared)
+            if (d.location == location) return &d;
+        return nullptr;
+    };
+    for (const CheckLine& line : find_checks(source)) {
+        if (!line.error.empty()) continue;
+        for (const auto& [name, value] : line.check.values) {
+            const auto location = scratch_location(name);
+            const auto* d = location ? declared(*location) : nullptr;
+            if (d)
+                return OptimisedProgram::Error{line.line, "this check reads " + d->word + ", which line " +
+                                                              std::to_string(d->line) +
+                                                              " declares scratch: -O would be free to change it"};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source) {
@@ -71,6 +96,11 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     const ScratchDeclaration scratch = read_scratch_declaration(source);
     for (const auto& problem : scratch.problems)
         out.warnings.push_back("line " + std::to_string(problem.line) + ": " + problem.message);
+    out.error = scratch_read_by_a_check(scratch, source);
+    if (out.error) {
+        out.warnings.push_back("line " + std::to_string(out.error->line) + ": " + out.error->message);
+        return out;
+    }
 
     Program original = read_program(compiled);
     const std::vector<ProofInput> checks = check_inputs(source);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@ struct OptimisedProgram {
     int steps_after = 0;
     std::vector<AppliedRewrite> rewrites;  // none after a fall back
     std::vector<std::string> warnings;
+    // Why the source cannot be optimised at all (a check reads a value declared
+    // scratch); the program is then the original.
+    struct Error {
+        int line;
+        std::string message;
+    };
+    std::optional<Error> error;
     std::string addresses_kept;  // why every step stayed at its address, when they did
     ProofOutcome proof;
     bool proved = false;  // compared on the model (a program longer than the calculator's memory cannot be)
