@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -83,6 +84,27 @@ bool write_output(const std::string& path, const std::string& bytes, const std::
         return false;
     }
     return true;
+}
+
+// Where an output's name leads, its links followed, also to a name that does not exist yet.
+std::filesystem::path output_target(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path = fs::absolute(name, error);
+    for (int links = 0; links < 40 && fs::is_symlink(path, error); ++links) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
+// True when two outputs lead to one file, whether it exists yet or not;
+// standard output is no file.
+bool same_output(const std::string& a, const std::string& b) {
+    if (a == kStandardStream || b == kStandardStream) return false;
+    return same_file(a, b) || output_target(a) == output_target(b);
 }
 
 int fail(std::ostream& err, const std::string& message) {
@@ -207,13 +229,16 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     const std::string listing =
         request.listing.empty() ? (request.source == kStandardStream ? std::string(kStandardStream) : default_listing)
                                 : request.listing;
-    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
     const std::size_t steps = result.steps.size();
+    const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
+    // Both outputs are known before either is written: one never takes the other's place.
+    if (request.c3_requested && steps <= static_cast<std::size_t>(kProgramSteps) && same_output(c3, listing))
+        return fail(err, "'" + c3 + "' is the listing as well: the C3 file would replace it");
+    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
     if (optimised && request.explain) err << optimisation_explanation(*optimised, shown_name);
     std::string summary =
         shown_name + ": " + (optimised ? optimisation_summary(*optimised) : std::to_string(steps) + " steps");
     if (request.c3_requested) {
-        const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
         if (steps > static_cast<std::size_t>(kProgramSteps)) {
             summary += "; warning: the program exceeds 105 steps, no C3 file written";
         } else if (!write_output(c3, c3_file_text(program_characters(result.steps)), {request.source, listing}, out,

@@ -269,6 +269,26 @@ TEST_F(Outputs, AnInputIsNeverTheOutput) {
     }
 }
 
+// The C3 file and the listing under one name: refused before either is written, and said as what it is.
+TEST_F(Outputs, TheTwoOutputsOfACompileNeverShareAFile) {
+    fs::create_symlink("same.out", folder.path() / "link.out");
+    for (const bool existing : {false, true}) {
+        for (const std::string c3 : {"same.out", "./same.out", "link.out"}) {
+            fs::remove(folder.path() / "same.out");
+            if (existing) folder.write("same.out", "old");
+            const auto result = brindlemark({"compile", "prog.txt", "-o", "same.out", "--c3", c3});
+            EXPECT_EQ(result.exit_code, 1) << c3;
+            EXPECT_EQ(result.err, "brindlemark: '" + c3 + "' is the listing as well: the C3 file would replace it\n")
+                << c3;
+            EXPECT_EQ(folder.exists("same.out"), existing) << c3;
+            if (existing) {
+                EXPECT_EQ(folder.read("same.out"), "old") << c3;
+            }
+        }
+    }
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
 TEST_F(Outputs, TheOldFilesModeAndOwnerAreKept) {
     for (const Writer& writer : kWriters) {
         folder.write("kept.out", "old");
