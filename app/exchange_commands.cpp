@@ -215,10 +215,11 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         return kExitFailed;
     }
     std::optional<OptimisedProgram> optimised;
-    if (request.optimise) optimised = optimise_compiled(compiled, *text);
-    if (optimised && optimised->error) {
-        err << shown_name << ":" << optimised->error->line << ": error: " << optimised->error->message << "\n";
-        return kExitFailed;
+    if (request.optimise) {
+        optimised = optimise_compiled(compiled, *text);
+        for (const OptimisedProgram::Error& failure : optimised->errors)
+            err << shown_name << ":" << failure.line << ": error: " << failure.message << "\n";
+        if (!optimised->errors.empty()) return kExitFailed;
     }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);

@@ -115,6 +115,9 @@ public:
     std::string unsupported_message() const;
 
 private:
+    // Writes and reads every field; it checks each value before one is changed.
+    friend class SavedState;
+
     // Key entry.
     void enter_digit(int digit);
     void enter_point();

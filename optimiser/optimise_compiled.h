@@ -16,13 +16,12 @@ struct OptimisedProgram {
     int steps_after = 0;
     std::vector<AppliedRewrite> rewrites;  // none after a fall back
     std::vector<std::string> warnings;
-    // Why the source cannot be optimised at all (a check reads a value declared
-    // scratch); the program is then the original.
+    // What keeps -O from writing a program at all: a line of the source and what is wrong there.
     struct Error {
         int line;
         std::string message;
     };
-    std::optional<Error> error;
+    std::vector<Error> errors;
     std::string addresses_kept;  // why every step stayed at its address, when they did
     ProofOutcome proof;
     bool proved = false;  // compared on the model (a program longer than the calculator's memory cannot be)

@@ -99,4 +99,16 @@ TEST_F(Optimise, AScratchValueThatACheckReadsIsAnError) {
     }
 }
 
+TEST_F(Optimise, ACheckThatTypesAnAddressMayMoveIsAnErrorAndNothingIsWritten) {
+    folder.write("p.txt", "=1 $1000000 * STOP GOTO 00\nback: =2 $1000000 / STOP\n; check: 5 GOTO 12 R/S => 0.000005\n");
+    const auto refused = brindlemark({"compile", "-O", "p.txt"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err,
+              "p.txt:3: error: the check types GOTO 12, an address -O may move: declare it (; entry: 12), which "
+              "keeps every step where it is\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "p.LST"));
+    // Without -O the check's address is the listing's.
+    EXPECT_EQ(brindlemark({"compile", "p.txt"}).exit_code, 0);
+}
+
 }  // namespace

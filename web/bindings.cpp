@@ -11,6 +11,7 @@
 #include "calculator/checks.h"
 #include "calculator/display.h"
 #include "calculator/machine.h"
+#include "calculator/saved_state.h"
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
 #include "exchange/c3_reader.h"
@@ -247,6 +248,14 @@ public:
         return "stopped";
     }
 
+    // The whole calculator as text, and back: "" when restored, otherwise why
+    // not (the calculator unchanged).
+    std::string saved_state() const { return saved_state_text(calculator_); }
+    std::string restore_state(const std::string& text) {
+        return restore_saved_state(calculator_, text).value_or(std::string());
+    }
+    int angle() const { return static_cast<int>(calculator_.angle_mode()); }
+
     int counter() const { return calculator_.program_counter(); }
     int cell() const { return Calculator::cell_of(calculator_.program_counter()); }
     int code_at(int cell) const { return calculator_.code_at(cell); }
@@ -299,6 +308,9 @@ EMSCRIPTEN_BINDINGS(brindlemark) {
         .function("setSeed", &WebCalculator::set_seed)
         .function("lastStepSeconds", &WebCalculator::last_step_seconds)
         .function("run", &WebCalculator::run)
+        .function("savedState", &WebCalculator::saved_state)
+        .function("restoreState", &WebCalculator::restore_state)
+        .function("angle", &WebCalculator::angle)
         .function("counter", &WebCalculator::counter)
         .function("cell", &WebCalculator::cell)
         .function("codeAt", &WebCalculator::code_at)

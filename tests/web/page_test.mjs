@@ -445,6 +445,161 @@ try {
   check('a source replaced by another is kept to choose again', kept[1].startsWith('kept over a reload') &&
         (await source_of(page)) === '; kept over a reload\n7 STOP\n', JSON.stringify(kept));
 
+  // The whole calculator over a reload: registers, stack, a number half keyed, the angle switch.
+  const notice_of = (p) => p.$eval('#notice', (e) => e.textContent);
+  const stored = (p, name) => p.evaluate((name) => localStorage.getItem(name), name);
+  await type_source(page, '; kept calculator\nSTOP\n');
+  await power_cycle(page);
+  await page.click('#angle input[value="1"]');
+  await click_keys(page, ['7', 'STO', '9', '3', 'ENTER', '1', '.', '5']);
+  await page.waitForFunction(() => /^r9 \+ 70000000 0 /m.test(localStorage.getItem('brindlemark.calculator') ?? '') &&
+                                   /^angle 1$/m.test(localStorage.getItem('brindlemark.calculator')));
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  const restored = { r9: await register(page, 'R9'), y: await register(page, 'Y'), shown: await shown(page),
+                     angle: await page.$eval('#angle input:checked', (e) => e.value) };
+  await click_keys(page, ['5']);
+  check('a reload keeps the registers, the stack, the number half keyed and the angle switch',
+        restored.r9 === '7.' && restored.y === '3.' && restored.shown === '1.5' && restored.angle === '1' &&
+        (await shown(page)) === '1.55', JSON.stringify(restored) + (await shown(page)));
+  await power_cycle(page);
+  await page.waitForFunction(() => localStorage.getItem('brindlemark.calculator') !== null);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  check('a calculator switched off and on starts afresh after a reload', (await register(page, 'R9')) === '0.');
+
+  // A link and a saved file carry the calculator; a browser that kept nothing opens them as they were.
+  await click_keys(page, ['4', '2', 'STO', 'ENTER', '6']);
+  await page.click('#share');
+  await page.waitForFunction(() => document.getElementById('share-link').value.includes('&state='));
+  const state_link = await page.$eval('#share-link', (e) => e.value);
+  {
+    const context = await browser.createBrowserContext();
+    const elsewhere = await open_page(state_link, undefined, context);
+    check('a shared link opened in another browser gives the program and the calculator',
+          (await source_of(elsewhere)) === '; kept calculator\nSTOP\n' && (await register(elsewhere, 'Re')) === '42.' &&
+          (await shown(elsewhere)) === '6.' && (await elsewhere.$eval('#angle input:checked', (e) => e.value)) === '1',
+          `${await register(elsewhere, 'Re')} ${await shown(elsewhere)}`);
+    await context.close();
+  }
+  await page.click('#save summary');
+  await page.click('[data-save="calculator"]');
+  for (let i = 0; i < 50 && !readdirSync(downloads).includes('program.calculator.txt'); ++i) await sleep(100);
+  const calculator_file = join(downloads, 'program.calculator.txt');
+  const saved_calculator = readFileSync(calculator_file, 'utf8');
+  check('the saved calculator holds its state and the source', saved_calculator.startsWith('brindlemark calculator 1\n') &&
+        saved_calculator.endsWith('\nsource\n; kept calculator\nSTOP\n'), saved_calculator.slice(0, 80));
+  const broken_file = join(scratch, 'broken.calculator.txt');
+  writeFileSync(broken_file, saved_calculator.replace(/^re .*$/m, 're + 420000000 1 - 0 0'));
+  await type_source(page, '; another\nSTOP\n');
+  await power_cycle(page);
+  for (const [file, expected_source, expected_re, message] of [
+    [broken_file, '; another\nSTOP\n', '0.', 'broken.calculator.txt: line 22: re is not as a calculator holds it; nothing is changed.'],
+    [calculator_file, '; kept calculator\nSTOP\n', '42.', 'Opened program.calculator.txt: the program and the calculator as they were saved.'],
+  ]) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+    await chooser.accept([file]);
+    await page.waitForFunction((m) => document.getElementById('notice').textContent === m, { timeout: 5000 }, message)
+      .catch(() => {});
+    check(`open ${file.split('/').pop()}: ${expected_re === '0.' ? 'refused, nothing changed' : 'as it was saved'}`,
+          (await notice_of(page)) === message && (await source_of(page)) === expected_source &&
+          (await register(page, 'Re')) === expected_re, `${await notice_of(page)} ${await register(page, 'Re')}`);
+  }
+
+  // A damaged or hostile link changes nothing and says why.
+  const packed_state = (source, state) => page.evaluate((s, t) => Keeping.shareLink(s, t), source, state);
+  const good_state = saved_calculator.slice(0, saved_calculator.indexOf('source\n'));
+  const hostile_links = [
+    ['a state of another format', await packed_state('1 STOP', 'brindlemark calculator 9\n'), 'line 1: not a state'],
+    ['a register of nine digits', await packed_state('1 STOP', good_state.replace(/^r3 .*$/m, 'r3 + 999999999 0 - 0 0')),
+     'line 11: r3 is not'],
+    ['a counter past FF', await packed_state('1 STOP', good_state.replace(/^counter .*$/m, 'counter 4000000000')),
+     'line 25: the counter'],
+    ['a state that is not base64', `${await packed_state('1 STOP', null)}&state=**`, 'it is not base64url text'],
+    ['a state of a megabyte and more', await packed_state('1 STOP', 'x'.repeat(2 << 20)), 'it is larger than'],
+  ];
+  for (const [what, link, reason] of hostile_links) {
+    const before = { source: await source_of(page), re: await register(page, 'Re'), stored: await stored(page, 'brindlemark.calculator') };
+    await page.evaluate((link) => { location.hash = link.split('#')[1]; }, link);
+    await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith("The link's calculator"),
+                               { timeout: 5000 }).catch(() => {});
+    const message = await notice_of(page);
+    check(`a link with ${what} is refused and changes nothing`, message.startsWith("The link's calculator cannot be read: ") &&
+          message.includes(reason) && (await source_of(page)) === before.source && (await register(page, 'Re')) === before.re &&
+          (await stored(page, 'brindlemark.calculator')) === before.stored, message);
+    await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+  }
+
+  // A stored value of the wrong shape is set aside with a message; the page starts and works.
+  // The values are stored from another file of the same origin: the page itself keeps its own as it goes.
+  async function store_before_load(context, values) {
+    const other = await context.newPage();
+    await other.goto(pathToFileURL(join(data, 'listings', 'table.txt')).href);
+    await other.evaluate((values) => { for (const [name, value] of Object.entries(values)) localStorage.setItem(name, value); }, values);
+    await other.close();
+  }
+  const bad_values = [
+    ['brindlemark.kept', '[{"source":"STOP","title":{"toString":1}}]', '1 of the kept programs cannot be read: set aside under brindlemark.kept.set-aside.'],
+    ['brindlemark.kept', '{"source":"STOP"}', 'The kept programs cannot be read: set aside under brindlemark.kept.set-aside.'],
+    ['brindlemark.settings', '[1,2', 'The settings cannot be read: set aside under brindlemark.settings.set-aside.'],
+    ['brindlemark.calculator', 'brindlemark calculator 1\nprogram zz\n',
+     'The stack, registers and counter kept by this browser (line 2: the program is not as a calculator holds it) cannot be read: set aside under brindlemark.calculator.set-aside.'],
+  ];
+  for (const [name, value, message] of bad_values) {
+    const context = await browser.createBrowserContext();
+    await store_before_load(context, { [name]: value });
+    const fresh = await open_page(page_url, undefined, context);
+    await click_keys(fresh, ['7']);
+    check(`a stored ${name} of the wrong shape is set aside and the page starts`,
+          (await notice_of(fresh)) === message && (await shown(fresh)) === '7.' &&
+          (await stored(fresh, `${name}.set-aside`)) === value, await notice_of(fresh));
+    await context.close();
+  }
+  {
+    // Of kept programs, the ones of the right shape stay.
+    const context = await browser.createBrowserContext();
+    await store_before_load(context, { 'brindlemark.kept':
+      JSON.stringify([{ title: 'good', source: '; good\n1 STOP\n', time: 1 }, { title: 2, source: 'x', time: 1 }]) });
+    const fresh = await open_page(page_url, undefined, context);
+    const options = await fresh.$$eval('#kept option', (o) => o.map((x) => x.textContent));
+    check('of kept programs the ones that read stay to choose', options.length === 2 && options[1].startsWith('good'),
+          JSON.stringify(options));
+    await context.close();
+  }
+
+  // A full storage: nothing the user has is dropped for want of a copy, and the page says what to do.
+  {
+    const context = await browser.createBrowserContext();
+    const full = await open_page(page_url, undefined, context);
+    await type_source(full, '; mine\n2 STOP\n');
+    await full.waitForFunction(() => localStorage.getItem('brindlemark.source') === '; mine\n2 STOP\n');
+    const link = await full.evaluate(() => Keeping.shareLink('; theirs\n3 STOP\n', null));
+    const filled = await full.evaluate(() => {
+      let n = 0;
+      for (let size = 1 << 20; size >= 1; size >>= 1)
+        for (;;) { try { localStorage.setItem(`filler${n}`, 'x'.repeat(size)); ++n; } catch { break; } }
+      return n;
+    });
+    await full.select('#examples', 'circle_area');
+    const after_example = { notice: await notice_of(full), source: await source_of(full) };
+    await full.evaluate((link) => { location.hash = link.split('#')[1]; }, link);
+    await full.waitForFunction(() => document.getElementById('notice').textContent.includes('the other is not opened') &&
+                               location.hash !== '', { timeout: 5000 }).catch(() => {});
+    const after_link = { notice: await notice_of(full), source: await source_of(full), hash: await full.evaluate(() => location.hash) };
+    check('with the storage full the source is not replaced and the quota is said with what to do',
+          filled > 0 && after_example.source === '; mine\n2 STOP\n' && after_link.source === '; mine\n2 STOP\n' &&
+          after_example.notice.startsWith("The browser's storage for this page is full (its quota)") &&
+          after_example.notice.includes('Save the source as a file') && after_link.hash !== '',
+          JSON.stringify([after_example, after_link]));
+    await full.evaluate(() => { for (const name of Object.keys(localStorage)) if (name.startsWith('filler')) localStorage.removeItem(name); });
+    await full.reload();
+    await full.waitForSelector('body[data-ready="true"]');
+    const kept_now = await full.$$eval('#kept option', (o) => o.map((x) => x.textContent));
+    check('with room again the link opens and the source it replaced is kept',
+          (await source_of(full)) === '; theirs\n3 STOP\n' && kept_now.some((t) => t.startsWith('mine')), JSON.stringify(kept_now));
+    await context.close();
+  }
+
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
   await page.evaluate((text) => {
