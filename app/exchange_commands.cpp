@@ -1,5 +1,6 @@
 #include "app/exchange_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/diagnostic.h"
 #include "app/exit_codes.h"
 #include "app/output_paths.h"
 #include "calculator/listing_times.h"
@@ -169,7 +171,8 @@ int write_converted(const std::string& name, const std::string& codes, const std
     if (upper.empty()) return fail(err, name + ": no program steps");
     if (upper.size() % 2 != 0) return fail(err, name + ": the code string has an odd length");
     if (upper.size() / 2 > static_cast<std::size_t>(kProgramSteps))
-        return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most 105");
+        return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most " +
+                             std::to_string(kProgramSteps));
     style.line_end = kPlatformLineEnd;
     const Conversion conversion = convert_hex_codes(upper, style);
     if (!conversion.valid) return fail(err, name + ": bad step codes");
@@ -201,6 +204,21 @@ std::optional<std::string> joined_codes(std::string_view text) {
     return joined;
 }
 
+// The findings, one line each as compilers write them; true when one of them fails the compile.
+bool report_findings(const CompileRequest& request, std::string_view source, const CompileResult& compiled,
+                     const std::string& shown_name, std::ostream& err) {
+    bool failing = false;
+    for (const ProgramDiagnostic& finding : analyse_program(source, compiled)) {
+        if (std::find(request.no_warn.begin(), request.no_warn.end(), finding.name) != request.no_warn.end()) continue;
+        const SourcePosition at = source_position(source, finding.range.offset);
+        err << shown_name << ":" << at.line << ":" << at.column << ": " << severity_word(finding.severity) << ": "
+            << finding.message << " [" << finding.name << "]\n";
+        failing |= finding.severity == Severity::error ||
+                   (finding.severity == Severity::warning && request.warnings_as_errors);
+    }
+    return failing;
+}
+
 }  // namespace
 
 int compile_command(const CompileRequest& request, std::ostream& out, std::ostream& err) {
@@ -212,11 +230,20 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     if (!compiled.ok()) {
         err << shown_name << ":" << compiled.diagnostic->word_line << ": error: " << compiled.diagnostic->message()
             << "\n";
+        report_findings(request, *text, compiled, shown_name, err);
         return kExitFailed;
     }
+    if (report_findings(request, *text, compiled, shown_name, err)) {
+        err << shown_name << ": warnings treated as errors, nothing written\n";
+        return kExitFailed;
+    }
+    // A C3 file holds the calculator's memory and no more: nothing is written then.
+    if (request.c3_requested && compiled.steps.size() > static_cast<std::size_t>(kProgramSteps) && !request.optimise)
+        return fail(err, shown_name + ": the program has " + std::to_string(compiled.steps.size()) +
+                             " steps, a C3 file holds at most " + std::to_string(kProgramSteps) + ": nothing written");
     std::optional<OptimisedProgram> optimised;
     if (request.optimise) {
-        optimised = optimise_compiled(compiled, *text);
+        optimised = optimise_compiled(compiled, *text, request.unproven);
         for (const OptimisedProgram::Error& failure : optimised->errors)
             err << shown_name << ":" << failure.line << ": error: " << failure.message << "\n";
         if (!optimised->errors.empty()) return kExitFailed;
@@ -241,13 +268,15 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         shown_name + ": " + (optimised ? optimisation_summary(*optimised) : std::to_string(steps) + " steps");
     if (request.c3_requested) {
         if (steps > static_cast<std::size_t>(kProgramSteps)) {
-            summary += "; warning: the program exceeds 105 steps, no C3 file written";
+            return fail(err, shown_name + ": the program has " + std::to_string(steps) +
+                                 " steps, a C3 file holds at most " + std::to_string(kProgramSteps) +
+                                 ": no C3 file written");
         } else if (!write_output(c3, c3_file_text(program_characters(result.steps)), {request.source, listing}, out,
                                  error)) {
             return fail(err, error);
         }
     } else if (steps > static_cast<std::size_t>(kProgramSteps)) {
-        summary += "; warning: the program exceeds the calculator's 105 steps";
+        summary += "; warning: the program exceeds the calculator's " + std::to_string(kProgramSteps) + " steps";
     }
     if (optimised)
         for (const std::string& warning : optimised->warnings) summary += "; warning: " + warning;

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kGeneratedInputs = 24;
 constexpr const char* kArrow = " \xE2\x86\x92 ";
+constexpr const char* kWrittenUnoptimised = "; the program is written unoptimised (-O --unproven writes it)";
 
 CompileResult with_program(const CompileResult& compiled, const LaidOut& laid_out) {
     CompileResult result = compiled;
@@ -163,7 +164,7 @@ void mark_entries(Program& program, const EntryDeclaration& declared, std::vecto
 
 }  // namespace
 
-OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source) {
+OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source, bool unproven) {
     OptimisedProgram out;
     out.compiled = compiled;
     out.steps_before = out.steps_after = static_cast<int>(compiled.steps.size());
@@ -200,7 +201,13 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     inputs.insert(inputs.end(), generated.begin(), generated.end());
     out.proof_inputs = inputs;
     if (compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) {
-        out.warnings.push_back("not proved on the model: the original does not fit into the calculator's 105 steps");
+        const std::string why = "not proved on the model: the original does not fit into the calculator's " +
+                                std::to_string(kProgramSteps) + " steps";
+        if (!unproven) {
+            out.warnings.push_back(why + kWrittenUnoptimised);
+            return out;
+        }
+        out.warnings.push_back(why);
     } else {
         out.proof = prove(original, optimised.program, scratch.locations, inputs);
         out.proved = true;
@@ -219,6 +226,16 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
                                    "); the program is written unoptimised");
             return out;
         }
+        if (out.proof.runs_cut > 0) {
+            const std::string bound = std::to_string(out.proof.steps_per_run) + " steps a run, " +
+                                      std::to_string(out.proof.runs_cut) + " of " + std::to_string(out.proof.runs) +
+                                      " inputs run on";
+            if (!unproven) {
+                out.warnings.push_back("not proved on the model: " + bound + " without stopping" + kWrittenUnoptimised);
+                return out;
+            }
+            out.proof_bound = bound;
+        }
     }
     out.compiled = with_program(compiled, laid_out);
     out.steps_after = static_cast<int>(laid_out.steps.size());
@@ -231,6 +248,7 @@ std::string optimisation_summary(const OptimisedProgram& optimised) {
     std::string text = std::to_string(optimised.steps_after) + " steps (-O: " + std::to_string(optimised.steps_before) +
                        kArrow + std::to_string(optimised.steps_after);
     if (!optimised.addresses_kept.empty()) text += "; every step kept at its address: " + optimised.addresses_kept;
+    if (!optimised.proof_bound.empty()) text += "; proved to " + optimised.proof_bound;
     return text + ")";
 }
 
