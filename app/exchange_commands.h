@@ -21,6 +21,7 @@ struct CompileRequest {
     CompiledFormat format = CompiledFormat::listing;
     bool optimise = false;             // -O: a shorter program, proved on the model to do the same
     bool explain = false;              // each rewrite -O applied, on standard error
+    bool unproven = false;             // -O writes a program whose proof could not be finished
     bool times = false;                // the listing's column of each step's time on a calculator
     bool warnings_as_errors = false;   // a warning fails the compile: exit 1, nothing written
     std::vector<std::string> no_warn;  // the kinds of finding not shown

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kGeneratedInputs = 24;
 constexpr const char* kArrow = " \xE2\x86\x92 ";
+constexpr const char* kWrittenUnoptimised = "; the program is written unoptimised (-O --unproven writes it)";
 
 CompileResult with_program(const CompileResult& compiled, const LaidOut& laid_out) {
     CompileResult result = compiled;
@@ -67,6 +68,30 @@ std::vector<CheckInput> check_inputs(std::string_view source) {
         inputs.push_back({line.line, ProofInput{line.check.angle, {}, *keys}});
     }
     return inputs;
+}
+
+// A check that names a value declared scratch (R0=5) would hold the optimised
+// program to nothing there, since the proof passes over scratch values: each
+// such check is an error. (A key that recalls a scratch register is no such
+// case: the proof sees the value it brings to X.)
+void add_scratch_read_by_checks(const ScratchDeclaration& scratch, std::string_view source,
+                                std::vector<OptimisedProgram::Error>& errors) {
+    const auto declared = [&scratch](int location) -> const ScratchDeclaration::Declared* {
+        for (const auto& d : scratch.declared)
+            if (d.location == location) return &d;
+        return nullptr;
+    };
+    for (const CheckLine& line : find_checks(source)) {
+        if (!line.error.empty()) continue;
+        for (const auto& [name, value] : line.check.values) {
+            const auto location = scratch_location(name);
+            if (const auto* d = location ? declared(*location) : nullptr) {
+                errors.push_back({line.line, "this check reads " + d->word + ", which line " + std::to_string(d->line) +
+                                                 " declares scratch: -O would be free to change it"});
+                break;
+            }
+        }
+    }
 }
 
 std::string two_digits(int address) {
@@ -139,13 +164,14 @@ void mark_entries(Program& program, const EntryDeclaration& declared, std::vecto
 
 }  // namespace
 
-OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source) {
+OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source, bool unproven) {
     OptimisedProgram out;
     out.compiled = compiled;
     out.steps_before = out.steps_after = static_cast<int>(compiled.steps.size());
     const ScratchDeclaration scratch = read_scratch_declaration(source);
     for (const auto& problem : scratch.problems)
         out.warnings.push_back("line " + std::to_string(problem.line) + ": " + problem.message);
+    add_scratch_read_by_checks(scratch, source, out.errors);
 
     Program original = read_program(compiled);
     mark_entries(original, read_entry_declaration(source), out.warnings);
@@ -175,7 +201,13 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     inputs.insert(inputs.end(), generated.begin(), generated.end());
     out.proof_inputs = inputs;
     if (compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) {
-        out.warnings.push_back("not proved on the model: the original does not fit into the calculator's 105 steps");
+        const std::string why = "not proved on the model: the original does not fit into the calculator's " +
+                                std::to_string(kProgramSteps) + " steps";
+        if (!unproven) {
+            out.warnings.push_back(why + kWrittenUnoptimised);
+            return out;
+        }
+        out.warnings.push_back(why);
     } else {
         out.proof = prove(original, optimised.program, scratch.locations, inputs);
         out.proved = true;
@@ -194,6 +226,16 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
                                    "); the program is written unoptimised");
             return out;
         }
+        if (out.proof.runs_cut > 0) {
+            const std::string bound = std::to_string(out.proof.steps_per_run) + " steps a run, " +
+                                      std::to_string(out.proof.runs_cut) + " of " + std::to_string(out.proof.runs) +
+                                      " inputs run on";
+            if (!unproven) {
+                out.warnings.push_back("not proved on the model: " + bound + " without stopping" + kWrittenUnoptimised);
+                return out;
+            }
+            out.proof_bound = bound;
+        }
     }
     out.compiled = with_program(compiled, laid_out);
     out.steps_after = static_cast<int>(laid_out.steps.size());
@@ -206,6 +248,7 @@ std::string optimisation_summary(const OptimisedProgram& optimised) {
     std::string text = std::to_string(optimised.steps_after) + " steps (-O: " + std::to_string(optimised.steps_before) +
                        kArrow + std::to_string(optimised.steps_after);
     if (!optimised.addresses_kept.empty()) text += "; every step kept at its address: " + optimised.addresses_kept;
+    if (!optimised.proof_bound.empty()) text += "; proved to " + optimised.proof_bound;
     return text + ")";
 }
 
