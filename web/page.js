@@ -6,6 +6,8 @@
   const REGISTERS = '0123456789abcde';
   // A file larger than this is no program of this calculator, nor its source.
   const OPEN_LIMIT = 8 << 20;
+  // The choices of speed: how many times the calculator's pace, 0 as fast as the model goes.
+  const SPEEDS = { fast: 0, pace: 1, pace10: 10, pace100: 100 };
 
   let module = null;
   let program = null;       // the compiled source
@@ -513,7 +515,7 @@
     $('continue').addEventListener('click', () => startRun(false));
     $('stop').addEventListener('click', () => runner.stop());
     $('single-step').addEventListener('click', singleStep);
-    $('speed').addEventListener('change', () => { runner.pace = $('speed').value === 'pace'; remember(); });
+    $('speed').addEventListener('change', () => { runner.pace = SPEEDS[$('speed').value]; remember(); });
     $('optimise').addEventListener('change', () => { compileNow(); remember(); });
     $('error').addEventListener('click', () => compiled && !compiled.ok && revealLine(compiled.error.line));
     $('open').addEventListener('click', () => $('open-file').click());
@@ -584,7 +586,7 @@
     wire();
     if (!module.Calculator.prototype.lastStepSeconds)
       $('speed').options[1].textContent = `Calculator's pace (about ${Runner.APPROXIMATE_STEP_SECONDS} s a step)`;
-    if (settings.speed === 'pace') { $('speed').value = 'pace'; runner.pace = true; }
+    if (Object.hasOwn(SPEEDS, settings.speed)) { $('speed').value = settings.speed; runner.pace = SPEEDS[settings.speed]; }
     $('optimise').checked = settings.optimise === true;
     if ([0, 1, 2].includes(settings.angle)) {
       angle = settings.angle;

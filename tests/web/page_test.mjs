@@ -296,15 +296,23 @@ try {
   await click_keys(page, ['CX', '5']);
   check('the page answers after the stop', (await shown(page)) === '5.', await shown(page));
 
-  // The calculator's pace: the program is still running after the click, and ends with its result.
-  await page.select('#speed', 'pace');
-  await type_source(page, '4 2 STOP\n');
-  await page.click('#run');
-  const pacing = await page.evaluate(() => document.body.dataset.running);
-  await settle(page);
-  check("at the calculator's pace a run takes its time and ends as a fast one", pacing === 'true' &&
-        (await shown(page)) === '42.', `${pacing} ${await shown(page)}`);
+  // Each speed: a paced program is still running after the click, and each ends with the result of a fast one.
+  await type_source(page, '0 STO 1 4 STO 0\nloop:\n1 RCL 1 + STO 1\nL0 loop\nRCL 1\nSTOP\n');
+  for (const [speed, label] of [['fast', 'As fast as possible'],
+                                ['pace', "Calculator's pace: each step its own time"],
+                                ['pace10', "×10: ten times the calculator's pace"],
+                                ['pace100', "×100: a hundred times the calculator's pace"]]) {
+    await page.select('#speed', speed);
+    await page.click('#run');
+    const pacing = await page.evaluate(() => document.body.dataset.running);
+    await settle(page);
+    const chosen = await page.$eval('#speed', (e) => e.selectedOptions[0].textContent);
+    check(`speed ${speed}: "${label}", the run ends with the result of a fast one`,
+          (speed === 'fast' || pacing === 'true') && chosen === label && (await shown(page)) === '4.',
+          `${pacing} ${chosen} ${await shown(page)}`);
+  }
   await page.select('#speed', 'fast');
+  await type_source(page, '4 2 STOP\n');
 
   // Latin labels on the keys and in the listing, and back.
   await page.click('input[name="labels"][value="latin"]');
