@@ -683,6 +683,36 @@ try {
     await context.close();
   }
 
+  // A small phone: every key and the run controls on the first screen of the calculator, in either
+  // labels, keys of at least 44 px; in the source tab the error shows beside the editor.
+  {
+    const context = await browser.createBrowserContext();
+    const small = await open_page(page_url, { width: 360, height: 640, isMobile: true, hasTouch: true }, context);
+    const first_screen = (p) => p.evaluate(() => {
+      const controls = [...document.querySelectorAll('#keyboard button, .run-bar button, .run-bar select')];
+      return controls.filter((e) => {
+        const r = e.getBoundingClientRect();
+        return r.top < 0 || r.bottom > window.innerHeight || r.left < 0 || r.right > window.innerWidth ||
+          (e.matches('#keyboard button') && (r.width < 44 || r.height < 44));
+      }).map((e) => e.id || e.dataset.key);
+    });
+    for (const labels of ['cyrillic', 'latin']) {
+      await small.click(`input[name="labels"][value="${labels}"]`);
+      const off = await first_screen(small);
+      check(`360×640, ${labels} labels: every key and the run controls on the first screen`, off.length === 0, JSON.stringify(off));
+    }
+    await small.screenshot({ path: `${shots}/phone-360x640.png` });
+    await small.click('#tabs button[data-tab="source"]');
+    await type_source(small, '1 +\nFOO\n');
+    const error_box = await small.$eval('#error', (e) => ({ text: e.textContent, ...e.getBoundingClientRect().toJSON() }));
+    const editor_box = await small.$eval('#editor', (e) => e.getBoundingClientRect().toJSON());
+    check('360×640: the error shows beside the editor without scrolling', error_box.text.startsWith('line 2:') &&
+          error_box.top >= 0 && error_box.bottom <= 640 && error_box.bottom <= editor_box.top + 1,
+          JSON.stringify([error_box, editor_box]));
+    await small.screenshot({ path: `${shots}/phone-source-360x640.png` });
+    await context.close();
+  }
+
   // Compiling a program of the calculator's size on a keystroke.
   const timing = await open_page();
   await timing.evaluate(() => {
