@@ -56,6 +56,7 @@
     $('held-program').textContent = compiled.ok ? ''
       : loadedCodes ? 'The calculator holds the last program that compiled.' : 'The calculator holds no program yet.';
     saveSourceSoon();
+    printSheetSoon();
     checkSoon();
     timings.inputs.push(performance.now() - started);
   }
@@ -70,6 +71,21 @@
       (optimised.warnings.length ? ` — ${optimised.warnings.join('; ')}` : '') + (rewrites ? '' : ', nothing to rewrite');
     // The explanation names the source as "source"; the lines are the editor's.
     $('optimised-explanation').textContent = rewrites.replace(/^source:/gm, 'line ');
+  }
+
+  // The printed listing follows the program a moment after it changes.
+  let printTimer = 0;
+  function printSheetSoon() {
+    clearTimeout(printTimer);
+    printTimer = setTimeout(drawPrintSheet, 300);
+  }
+  function drawPrintSheet() {
+    clearTimeout(printTimer);
+    if (!compiled) return;
+    const ok = compiled.ok;
+    PrintSheet.draw($('print-sheet'), { source: $('source').value, steps: compiled.steps,
+                                        rows: ok ? program.rows(0, compiled.steps) : [], inputs: ok ? program.inputs() : [],
+                                        error: ok ? '' : `line ${compiled.error.line}: ${compiled.error.message}` });
   }
 
   let saveTimer = 0;
@@ -563,6 +579,7 @@
       if (keyboard.pressPhysical(event)) event.preventDefault();
     });
     window.addEventListener('pagehide', () => { saveSource(); saveState(); });
+    window.addEventListener('beforeprint', drawPrintSheet);
     window.addEventListener('hashchange', openShared);
   }
 

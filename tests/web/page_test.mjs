@@ -608,6 +608,38 @@ try {
     await context.close();
   }
 
+  // Printing gives the listing alone: ten steps a row with the calculator's keys, the registers to set,
+  // how to start, on one A4 sheet.
+  {
+    const printing = await open_page();
+    await printing.select('#examples', 'factorial');
+    await printing.waitForFunction(() => document.querySelector('#print-sheet h1')?.textContent.startsWith('The factorial'));
+    await printing.emulateMediaType('print');
+    const sheet = await printing.evaluate(() => {
+      const shownElements = [...document.body.children].filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id);
+      const rows = [...document.querySelectorAll('#print-sheet tbody tr')].map((tr) =>
+        [...tr.cells].map((cell) => cell.querySelector('b')?.textContent ?? cell.textContent));
+      return { shownElements, rows, registers: document.querySelector('#print-sheet .registers').textContent,
+               start: document.querySelector('#print-sheet .start').textContent };
+    });
+    const pdf = Buffer.from(await printing.pdf({ format: 'A4', preferCSSPageSize: true }));
+    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+    check('printing gives the listing alone, ten steps a row with the calculator\'s keys, on one A4 sheet',
+          sheet.shownElements.join(' ') === 'print-sheet' && sheet.rows.length === 1 && sheet.rows[0].length === 11 &&
+          sheet.rows[0].slice(0, 4).join(' ') === '00 П 0 1 ИП 0' && pages === 1, JSON.stringify([sheet, pages]));
+    check('the printed listing says the registers to set and how to start',
+          sheet.registers === 'No register needs setting before the start.' &&
+          sheet.start === 'To start: В/О С/П. For example: 5 В/О С/П shows 120.', JSON.stringify(sheet));
+    await printing.emulateMediaType('screen');
+    // A program that reads registers it never stores into: they are named, with their #reg names.
+    await type_source(printing, '; rate\n#reg 5 rate\n@rate @(7) *\nSTOP\n');
+    await printing.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const full = await printing.evaluate(() => document.querySelector('#print-sheet .registers').textContent);
+    check('the printed listing names the registers a program reads before it sets them',
+          full === 'Registers to set: R5 (rate), R7.', full);
+    await printing.close();
+  }
+
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
   await page.evaluate((text) => {
