@@ -6,10 +6,12 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/diagnostic.h"
 #include "app/exchange_commands.h"
 #include "app/run_command.h"
 #include "calculator/checks.h"
 #include "lsp/language_server.h"
+#include "platform/edit_distance.h"
 
 #ifndef BRINDLEMARK_VERSION
 #define BRINDLEMARK_VERSION "unknown"
@@ -76,6 +78,10 @@ CommandAction define_compile(CLI::App& command) {
                                              "a shorter program that does the same, proved on the calculator model");
     command.add_flag("--explain", request->explain, "with -O: each rewrite and the steps before and after it")
         ->needs(optimise);
+    command
+        .add_flag("--unproven", request->unproven,
+                  "with -O: write the shorter program also where the proof could not be finished")
+        ->needs(optimise);
     add_choice_option(command, "--keys", request->keys, kKeyLabels, "key labels",
                       "the keys column: latin (default) or cyrillic, the calculator's own labels");
     add_choice_option(command, "--layout", request->layout, kLayouts, "layout",
@@ -84,6 +90,13 @@ CommandAction define_compile(CLI::App& command) {
                       "listing (default), hex (a plain dump) or pmk (key labels, one a line)");
     command.add_flag("--times", request->times,
                      "the listing's column of each step's time on a calculator (a range where it depends on the run)");
+    command.add_flag("--warnings-as-errors", request->warnings_as_errors,
+                     "a warning fails the compile (exit 1) and nothing is written");
+    command
+        .add_option("--no-warn", request->no_warn,
+                    "leave out one kind of warning or note (repeatable), e.g. label-unused")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(std::vector<std::string>(diagnostic_names().begin(), diagnostic_names().end())));
     return [request, c3](const CommandContext& context) {
         request->c3_requested = c3->count() > 0;
         return compile_command(*request, context.out, context.err);
@@ -179,9 +192,10 @@ constexpr const char* kRunFooter =
 
 const std::array<CommandLineCommand, 7> kCommands{{
     {"compile", "compile a source into its listing (and a C3 file)",
-     "brindlemark compile SOURCE [-o LISTING] [--c3 [FILE]] [-O [--explain]] [--keys latin|cyrillic] [--layout "
+     "brindlemark compile SOURCE [-o LISTING] [--c3 [FILE]] [-O [--explain] [--unproven]] [--keys latin|cyrillic] "
+     "[--layout "
      "rows|grid] "
-     "[--format listing|hex|pmk] [--times]",
+     "[--format listing|hex|pmk] [--times] [--warnings-as-errors] [--no-warn NAME]...",
      "", define_compile},
     {"run", "run a program on the calculator model",
      "brindlemark run PROGRAM [KEY]...\nbrindlemark run --codes HEX [KEY]...", kRunFooter, define_run},
@@ -196,21 +210,6 @@ const std::array<CommandLineCommand, 7> kCommands{{
      define_lsp},
     {"help", "this text", "brindlemark help", "", define_help},
 }};
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "app/exchange_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/diagnostic.h"
 #include "app/exit_codes.h"
 #include "app/output_paths.h"
 #include "calculator/listing_times.h"
@@ -167,6 +169,21 @@ std::optional<std::string> joined_codes(std::string_view text) {
     return joined;
 }
 
+// The findings, one line each as compilers write them; true when one of them fails the compile.
+bool report_findings(const CompileRequest& request, std::string_view source, const CompileResult& compiled,
+                     const std::string& shown_name, std::ostream& err) {
+    bool failing = false;
+    for (const ProgramDiagnostic& finding : analyse_program(source, compiled)) {
+        if (std::find(request.no_warn.begin(), request.no_warn.end(), finding.name) != request.no_warn.end()) continue;
+        const SourcePosition at = source_position(source, finding.range.offset);
+        err << shown_name << ":" << at.line << ":" << at.column << ": " << severity_word(finding.severity) << ": "
+            << finding.message << " [" << finding.name << "]\n";
+        failing |= finding.severity == Severity::error ||
+                   (finding.severity == Severity::warning && request.warnings_as_errors);
+    }
+    return failing;
+}
+
 }  // namespace
 
 int compile_command(const CompileRequest& request, std::ostream& out, std::ostream& err) {
@@ -178,10 +195,24 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     if (!compiled.ok()) {
         err << shown_name << ":" << compiled.diagnostic->word_line << ": error: " << compiled.diagnostic->message()
             << "\n";
+        report_findings(request, *text, compiled, shown_name, err);
         return kExitFailed;
     }
+    if (report_findings(request, *text, compiled, shown_name, err)) {
+        err << shown_name << ": warnings treated as errors, nothing written\n";
+        return kExitFailed;
+    }
+    // A C3 file holds the calculator's memory and no more: nothing is written then.
+    if (request.c3_requested && compiled.steps.size() > static_cast<std::size_t>(kProgramSteps) && !request.optimise)
+        return fail(err, shown_name + ": the program has " + std::to_string(compiled.steps.size()) +
+                             " steps, a C3 file holds at most 105: nothing written");
     std::optional<OptimisedProgram> optimised;
-    if (request.optimise) optimised = optimise_compiled(compiled, *text);
+    if (request.optimise) {
+        optimised = optimise_compiled(compiled, *text, request.unproven);
+        for (const OptimisedProgram::Error& failure : optimised->errors)
+            err << shown_name << ":" << failure.line << ": error: " << failure.message << "\n";
+        if (!optimised->errors.empty()) return kExitFailed;
+    }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
@@ -199,7 +230,8 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     if (request.c3_requested) {
         const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
         if (steps > static_cast<std::size_t>(kProgramSteps)) {
-            summary += "; warning: the program exceeds 105 steps, no C3 file written";
+            return fail(err, shown_name + ": the program has " + std::to_string(steps) +
+                                 " steps, a C3 file holds at most 105: no C3 file written");
         } else if (!write_output(c3, c3_file_text(program_characters(result.steps)), {request.source, listing}, out,
                                  error)) {
             return fail(err, error);

@@ -42,23 +42,9 @@ int compile_directive(Compilation& c, int index) {
     return kStatementOk;
 }
 
-// The keys that enter a code without a name, where the calculator has them.
-std::string raw_step_keys(std::uint8_t code, const std::string& word) {
-    switch (code) {
-        case Code::k_minus: return "K -";
-        case Code::k_times: return "K *";
-        case Code::k_divide: return "K /";
-        case Code::k_one: return "K 1";
-        case Code::k_two: return "K 2";
-        default: break;
-    }
-    const std::string keys = step_keys(code);
-    return keys.empty() ? word : keys;
-}
-
-// ?27  ->  the one step 27, as it is
-int compile_raw_step(Compilation& c, std::uint8_t code, const std::string& word) {
-    append_step(c, code, raw_step_keys(code, word));
+// ?27  ->  the one step 27, as it is; a code with a name shows its keys ("?1C" as F SIN)
+int compile_raw_step(Compilation& c, std::uint8_t code) {
+    append_step(c, code, step_code(code).named ? step_keys(code) : compiler_keys(code));
     return kStatementOk;
 }
 
@@ -134,7 +120,7 @@ int compile_key(Compilation& c, int index) {
 }
 
 int compile_instruction(Compilation& c, const std::string& word) {
-    if (const auto byte = raw_code_word(word)) return compile_raw_step(c, *byte, word);
+    if (const auto byte = raw_code_word(word)) return compile_raw_step(c, *byte);
     const int index = find_instruction(word);
     if (index == 0) return fail(c, "   unknown instruction " + word);
     switch (instruction(index).group) {

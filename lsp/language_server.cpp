@@ -147,6 +147,7 @@ struct LanguageServer::State {
                                    {"source", "brindlemark"},
                                    {"message", found.message}};
                 if (found.unnecessary) diagnostic["tags"] = json::array({1});
+                if (!found.code.empty()) diagnostic["code"] = found.code;
                 diagnostics.push_back(std::move(diagnostic));
             }
         }

@@ -2,6 +2,7 @@
 // labels at their new addresses, the success line, --explain, the C3 file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,18 @@ TEST_F(Optimise, ScratchNamesThatAreNoneAreWarnedAbout) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err,
               "p.txt: 6 steps (-O: 10 \xE2\x86\x92 6); warning: line 1: 'Q' is no register or stack level\n");
+}
+
+TEST_F(Optimise, ACheckThatTypesAnAddressMayMoveIsAnErrorAndNothingIsWritten) {
+    folder.write("p.txt", "=1 $1000000 * STOP GOTO 00\nback: =2 $1000000 / STOP\n; check: 5 GOTO 12 R/S => 0.000005\n");
+    const auto refused = brindlemark({"compile", "-O", "p.txt"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err,
+              "p.txt:3: error: the check types GOTO 12, an address -O may move: declare it (; entry: 12), which "
+              "keeps every step where it is\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "p.LST"));
+    // Without -O the check's address is the listing's.
+    EXPECT_EQ(brindlemark({"compile", "p.txt"}).exit_code, 0);
 }
 
 }  // namespace

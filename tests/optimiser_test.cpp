@@ -257,7 +257,8 @@ TEST(Optimiser, RandomStructuredProgramsPassTheirProof) {
         const CompileResult compiled = compile_source_text(source, {1, false});
         if (!compiled.ok() || compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) continue;
         const OptimisedProgram optimised = optimise_compiled(compiled, source);
-        EXPECT_TRUE(optimised.warnings.empty()) << source << "\n" << optimised.warnings.front();
+        // A proof cut at its bound leaves the program unoptimised; a difference is a fault.
+        EXPECT_TRUE(optimised.proof.same) << source << "\n" << optimised.proof.difference;
     }
 }
 
@@ -344,6 +345,67 @@ TEST(Optimiser, TheSuccessLineGivesBothStepCountsAndKeptAddresses) {
     const OptimisedProgram kept = optimise_compiled(compile_source_text(indirect, {1, false}), indirect);
     EXPECT_EQ(optimisation_summary(kept),
               "4 steps (-O: 4 \xE2\x86\x92 4; every step kept at its address: indirect jumps)");
+}
+
+// The first stop comes after the proof's bound: what the program does there is
+// not compared, so the proof is not finished and the program stays as it was.
+TEST(Optimiser, AProofCutAtItsBoundIsNoProofUnlessUnprovenIsAsked) {
+    const std::string source = "=1 $1000000 * $200000 =0 FOR 0 NEXT STOP\n";
+    const CompileResult compiled = compile_source_text(source, {1, false});
+    const OptimisedProgram kept = optimise_compiled(compiled, source);
+    EXPECT_EQ(kept.steps_after, kept.steps_before);
+    EXPECT_TRUE(kept.rewrites.empty());
+    ASSERT_EQ(kept.warnings.size(), 1u);
+    EXPECT_EQ(kept.warnings[0], "not proved on the model: 100000 steps a run, " + std::to_string(kept.proof.runs) +
+                                    " of " + std::to_string(kept.proof.runs) +
+                                    " inputs run on without stopping; the program is written unoptimised (-O "
+                                    "--unproven writes it)");
+
+    const OptimisedProgram written = optimise_compiled(compiled, source, true);
+    EXPECT_LT(written.steps_after, written.steps_before);
+    EXPECT_TRUE(written.warnings.empty());
+    const std::string summary = optimisation_summary(written);
+    EXPECT_NE(summary.find("; proved to 100000 steps a run, "), std::string::npos) << summary;
+
+    // Too long for the calculator: not proved at all.
+    std::string long_source;
+    for (int i = 0; i < 60; ++i) long_source += "=1 $1000000 * ";
+    long_source += "STOP\n";
+    const OptimisedProgram too_long = optimise_compiled(compile_source_text(long_source, {1, false}), long_source);
+    EXPECT_EQ(too_long.steps_after, too_long.steps_before);
+    ASSERT_EQ(too_long.warnings.size(), 1u);
+    EXPECT_EQ(too_long.warnings[0],
+              "not proved on the model: the original does not fit into the calculator's 105 steps; the program is "
+              "written unoptimised (-O --unproven writes it)");
+    EXPECT_LT(optimise_compiled(compile_source_text(long_source, {1, false}), long_source, true).steps_after,
+              too_long.steps_before);
+}
+
+// The made-up inputs reach every angle mode and the values at the ends of
+// what a person can key in or leave in a register.
+TEST(Optimiser, TheProofsInputsCoverTheValueClasses) {
+    const std::vector<ProofInput> inputs = generated_inputs({12}, 24);
+    bool angles[3] = {false, false, false};
+    bool negative_zero = false, hexadecimal = false, largest = false, smallest = false, from_entry = false;
+    Decimal largest_value, smallest_value;
+    ASSERT_TRUE(parse_decimal("9.9999999E99", largest_value));
+    ASSERT_TRUE(parse_decimal("1E-99", smallest_value));
+    for (const ProofInput& input : inputs) {
+        angles[static_cast<int>(input.angle)] = true;
+        for (const auto& [r, value] : input.registers) {
+            negative_zero |= value.negative && value.is_zero() && !value.hexadecimal;
+            hexadecimal |= value.hexadecimal;
+            largest |= value == largest_value;
+            smallest |= value == smallest_value;
+        }
+        for (const KeyPress& key : input.keys) from_entry |= key.kind == KeyPress::Kind::go_to && key.address == 12;
+    }
+    EXPECT_TRUE(angles[0] && angles[1] && angles[2]);
+    EXPECT_TRUE(negative_zero);
+    EXPECT_TRUE(hexadecimal);
+    EXPECT_TRUE(largest);
+    EXPECT_TRUE(smallest);
+    EXPECT_TRUE(from_entry);
 }
 
 TEST(Optimiser, ADifferenceOnTheModelWritesTheOriginalAndNamesTheRewrite) {
