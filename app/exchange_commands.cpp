@@ -137,7 +137,8 @@ int write_converted(const std::string& name, const std::string& codes, const std
     if (upper.empty()) return fail(err, name + ": no program steps");
     if (upper.size() % 2 != 0) return fail(err, name + ": the code string has an odd length");
     if (upper.size() / 2 > static_cast<std::size_t>(kProgramSteps))
-        return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most 105");
+        return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most " +
+                             std::to_string(kProgramSteps));
     style.line_end = kPlatformLineEnd;
     const Conversion conversion = convert_hex_codes(upper, style);
     if (!conversion.valid) return fail(err, name + ": bad step codes");
@@ -205,7 +206,7 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     // A C3 file holds the calculator's memory and no more: nothing is written then.
     if (request.c3_requested && compiled.steps.size() > static_cast<std::size_t>(kProgramSteps) && !request.optimise)
         return fail(err, shown_name + ": the program has " + std::to_string(compiled.steps.size()) +
-                             " steps, a C3 file holds at most 105: nothing written");
+                             " steps, a C3 file holds at most " + std::to_string(kProgramSteps) + ": nothing written");
     std::optional<OptimisedProgram> optimised;
     if (request.optimise) {
         optimised = optimise_compiled(compiled, *text, request.unproven);
@@ -231,13 +232,14 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
         if (steps > static_cast<std::size_t>(kProgramSteps)) {
             return fail(err, shown_name + ": the program has " + std::to_string(steps) +
-                                 " steps, a C3 file holds at most 105: no C3 file written");
+                                 " steps, a C3 file holds at most " + std::to_string(kProgramSteps) +
+                                 ": no C3 file written");
         } else if (!write_output(c3, c3_file_text(program_characters(result.steps)), {request.source, listing}, out,
                                  error)) {
             return fail(err, error);
         }
     } else if (steps > static_cast<std::size_t>(kProgramSteps)) {
-        summary += "; warning: the program exceeds the calculator's 105 steps";
+        summary += "; warning: the program exceeds the calculator's " + std::to_string(kProgramSteps) + " steps";
     }
     if (optimised)
         for (const std::string& warning : optimised->warnings) summary += "; warning: " + warning;

@@ -176,7 +176,8 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     inputs.insert(inputs.end(), generated.begin(), generated.end());
     out.proof_inputs = inputs;
     if (compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) {
-        const std::string why = "not proved on the model: the original does not fit into the calculator's 105 steps";
+        const std::string why = "not proved on the model: the original does not fit into the calculator's " +
+                                std::to_string(kProgramSteps) + " steps";
         if (!unproven) {
             out.warnings.push_back(why + kWrittenUnoptimised);
             return out;

@@ -207,7 +207,8 @@ public:
         if (!result.ok())
             unrunnable = "the program does not compile (line " + std::to_string(result.diagnostic->word_line) + ")";
         else if (codes_.size() > kProgramSteps)
-            unrunnable = "the program has " + std::to_string(codes_.size()) + " steps, the calculator 105";
+            unrunnable = "the program has " + std::to_string(codes_.size()) + " steps, the calculator " +
+                         std::to_string(kProgramSteps);
         val out = val::array();
         for (const CheckLine& found : lines_) {
             val check = val::object();
