@@ -1,10 +1,11 @@
 #include "app/exchange_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -33,12 +34,24 @@ namespace {
 constexpr const char* kStandardStream = "-";
 constexpr int kExitFailed = 1;
 
+// Standard input, read no further than max_bytes: an endless one (/dev/zero,
+// a pipe never closed) ends the read there. False when it holds more.
+bool read_standard_input(std::string& bytes, std::size_t max_bytes) {
+    std::array<char, 65536> buffer;
+    for (;;) {
+        std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(std::cin.gcount());
+        if (got == 0) return true;
+        if (got > max_bytes - bytes.size()) return false;
+        bytes.append(buffer.data(), got);
+    }
+}
+
 // An input: a file, or standard input for "-". Nothing, with the message, when it cannot be read.
 std::optional<std::string> read_input(const std::string& path, std::string& error) {
     std::string bytes;
     if (path == kStandardStream) {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (bytes.size() > kMaxProgramFileBytes) {
+        if (!read_standard_input(bytes, kMaxProgramFileBytes)) {
             error = "standard input holds more than a program could";
             return std::nullopt;
         }
@@ -73,6 +86,27 @@ bool write_output(const std::string& path, const std::string& bytes, const std::
         return false;
     }
     return true;
+}
+
+// Where an output's name leads, its links followed, also to a name that does not exist yet.
+std::filesystem::path output_target(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path = fs::absolute(name, error);
+    for (int links = 0; links < 40 && fs::is_symlink(path, error); ++links) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
+// True when two outputs lead to one file, whether it exists yet or not;
+// standard output is no file.
+bool same_output(const std::string& a, const std::string& b) {
+    if (a == kStandardStream || b == kStandardStream) return false;
+    return same_file(a, b) || output_target(a) == output_target(b);
 }
 
 int fail(std::ostream& err, const std::string& message) {
@@ -223,13 +257,16 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     const std::string listing =
         request.listing.empty() ? (request.source == kStandardStream ? std::string(kStandardStream) : default_listing)
                                 : request.listing;
-    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
     const std::size_t steps = result.steps.size();
+    const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
+    // Both outputs are known before either is written: one never takes the other's place.
+    if (request.c3_requested && steps <= static_cast<std::size_t>(kProgramSteps) && same_output(c3, listing))
+        return fail(err, "'" + c3 + "' is the listing as well: the C3 file would replace it");
+    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
     if (optimised && request.explain) err << optimisation_explanation(*optimised, shown_name);
     std::string summary =
         shown_name + ": " + (optimised ? optimisation_summary(*optimised) : std::to_string(steps) + " steps");
     if (request.c3_requested) {
-        const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
         if (steps > static_cast<std::size_t>(kProgramSteps)) {
             return fail(err, shown_name + ": the program has " + std::to_string(steps) +
                                  " steps, a C3 file holds at most " + std::to_string(kProgramSteps) +

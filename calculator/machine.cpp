@@ -635,6 +635,10 @@ bool Calculator::press_step() {
 StopReason Calculator::run(std::uint64_t budget) {
     error_ = false;
     macro_cycles_ += run_start_macro_cycles(cell_of(pc_));
+    return resume(budget);
+}
+
+StopReason Calculator::resume(std::uint64_t budget) {
     for (std::uint64_t n = 0; n < budget; ++n) {
         const int counter = pc_;
         const bool go_on = step();
