@@ -11,11 +11,6 @@
 namespace {
 
 constexpr int kReturnStackCells = 5;
-constexpr std::uint8_t kDivideCode = 0x13;
-constexpr std::uint8_t kReciprocalCode = 0x23;
-constexpr std::uint8_t kRootCode = 0x21;
-constexpr std::uint8_t kLnCode = 0x18;
-constexpr std::uint8_t kLgCode = 0x17;
 constexpr int kKStoreHigh = 0xB, kKRecallHigh = 0xD;
 constexpr int kStoreHigh = 0x4, kRecallHigh = 0x6;
 
@@ -231,13 +226,16 @@ void check_loop_counters_zero(const Steps& s, Findings& found) {
 void check_known_values(const Steps& s, Findings& found) {
     for (int p = 0; p < s.count(); ++p) {
         const std::uint8_t code = s.code(p);
-        if (code != kDivideCode && code != kReciprocalCode && code != kRootCode && code != kLnCode && code != kLgCode)
+        if (code != Code::divide && code != Code::reciprocal && code != Code::square_root &&
+            code != Code::natural_logarithm && code != Code::common_logarithm)
             continue;
         const auto x = typed_number_before(s, p);
         if (!x) continue;
-        const bool by_zero = (code == kDivideCode || code == kReciprocalCode) && x->is_zero();
-        const bool negative = (code == kRootCode || code == kLnCode || code == kLgCode) && x->negative && !x->is_zero();
-        const bool log_of_zero = (code == kLnCode || code == kLgCode) && x->is_zero();
+        const bool by_zero = (code == Code::divide || code == Code::reciprocal) && x->is_zero();
+        const bool negative =
+            (code == Code::square_root || code == Code::natural_logarithm || code == Code::common_logarithm) &&
+            x->negative && !x->is_zero();
+        const bool log_of_zero = (code == Code::natural_logarithm || code == Code::common_logarithm) && x->is_zero();
         if (!by_zero && !negative && !log_of_zero) continue;
         const std::string what = by_zero ? "a division by 0" : negative ? "of a negative number" : "of 0";
         add(found, Severity::warning, "value-known-bad",
