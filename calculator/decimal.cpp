@@ -176,9 +176,13 @@ Outcome add(Decimal a, Decimal b) {
 Outcome subtract(Decimal a, Decimal b) { return add(a, negated(b)); }
 
 Outcome multiply(Decimal a, Decimal b) {
+    if (overflowed(normalized(a)) && overflowed(normalized(b))) return {Decimal{}, true};
+    return product(a, b);
+}
+
+Outcome product(Decimal a, Decimal b) {
     a = normalized(a);
     b = normalized(b);
-    if (overflowed(a) && overflowed(b)) return {Decimal{}, true};
     if (a.is_zero() || b.is_zero()) return {Decimal{}, false};
     // Nine digits of the product are kept when it has sixteen, and rounded to eight.
     std::int64_t product = static_cast<std::int64_t>(a.mantissa) * b.mantissa / kPowers[7];

@@ -325,7 +325,7 @@ Outcome square_root(Decimal x) {
 
 Outcome reciprocal(Decimal x) { return divide(decimal_from_integer(1), x); }
 
-Outcome square(Decimal x) { return multiply(x, x); }
+Outcome square(Decimal x) { return product(x, x); }
 
 Outcome power_of_ten(Decimal x) { return with_negative_power(x, positive_power_of_ten); }
 
