@@ -233,6 +233,12 @@ int compare(Decimal a, Decimal b) {
 // The point is placed by the exponent's last two digits: [x] of 9E-146 is
 // itself, as if it were 9E54.
 Decimal integer_part(Decimal value) {
+    // Digits above 9 stand after the point: the whole part is the first digit (8.FFFFFFF gives 8).
+    if (value.hexadecimal && value.exponent == 0) {
+        Decimal whole = from_nibbles(value.nibbles >> 28 << 28);
+        whole.negative = value.negative;
+        return whole;
+    }
     value = normalized(value);
     const int exponent = wrapped_exponent(value.exponent);
     if (exponent < 0) return Decimal{};
@@ -242,6 +248,14 @@ Decimal integer_part(Decimal value) {
 }
 
 Decimal fraction_part(Decimal value) {
+    // The digits after the point move up as they are, the exponent becomes -1:
+    // 8.FFFFFFF gives F.FFFFFF0 -01.
+    if (value.hexadecimal && value.exponent == 0 && (value.nibbles >> 24 & 15) != 0) {
+        Decimal fraction = from_nibbles(value.nibbles << 4);
+        fraction.negative = value.negative;
+        fraction.exponent = -1;
+        return fraction;
+    }
     Decimal fraction = subtract(value, integer_part(value)).value;
     // The fraction of a negative whole number is a negative zero (the display
     // shows -0.), unless it has eight digits before the point and more.
