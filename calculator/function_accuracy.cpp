@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 struct CoreAccuracy {
     const char* name;
     // Radians, degrees, grads; the same three for a core without an angle.
-    int bound[3];  // kNoBound: none known
+    std::uint16_t bound[3];  // kNoKnownBound: none known
 };
-
-constexpr int kNoBound = -1;
 
 // Measured against the simulator on 3000 to 15000 arguments a core (see the
 // README's "How close the model is"); the zones named in the header are left out.
@@ -24,6 +23,9 @@ constexpr CoreAccuracy kCores[] = {
     {"HMS>", {3, 3, 3}},      {">HMS", {0, 0, 0}},       {">HM", {0, 0, 0}},
 };
 
+// One row a core, in the order of FunctionCore.
+static_assert(std::size(kCores) == static_cast<std::size_t>(FunctionCore::to_degrees_minutes) + 1);
+
 const CoreAccuracy& accuracy_of(FunctionCore core) { return kCores[static_cast<std::size_t>(core)]; }
 
 constexpr std::int64_t kFar = 1'000'000'000'000LL;
@@ -31,8 +33,8 @@ constexpr std::int64_t kFar = 1'000'000'000'000LL;
 }  // namespace
 
 std::optional<int> accuracy_bound(FunctionCore core, AngleMode mode) {
-    const int bound = accuracy_of(core).bound[static_cast<std::size_t>(mode)];
-    if (bound == kNoBound) return std::nullopt;
+    const std::uint16_t bound = accuracy_of(core).bound[static_cast<std::size_t>(mode)];
+    if (bound == kNoKnownBound) return std::nullopt;
     return bound;
 }
 

@@ -48,6 +48,9 @@ enum class FunctionCore : std::uint8_t {
 // error (ЕГГОГ on one side only: x^y of results next to 1E100), no bound holds.
 std::optional<int> accuracy_bound(FunctionCore core, AngleMode mode);
 
+// The bound of a core, or of a value that went through one, where none is known.
+inline constexpr std::uint16_t kNoKnownBound = 0xFFFF;
+
 // The name of a core in messages, as the source language names its key:
 // "SIN", "EXP", "X^Y", "HMS>", ...
 const char* core_name(FunctionCore core);

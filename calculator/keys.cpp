@@ -36,17 +36,17 @@ void key_number(const std::string& word, std::vector<KeyPress>& keys) {
     const bool negative = word[0] == '-';
     if (word[0] == '-' || word[0] == '+') ++i;
     // The calculator starts no number with its point: a leading point gets a zero.
-    if (word[i] == '.') code(0x00);
+    if (word[i] == '.') code(Code::zero);
     for (; i < word.size() && word[i] != 'E' && word[i] != 'e'; ++i)
-        code(word[i] == '.' ? 0x0A : static_cast<std::uint8_t>(word[i] - '0'));
-    if (negative) code(0x0B);
+        code(word[i] == '.' ? Code::point : static_cast<std::uint8_t>(word[i] - '0'));
+    if (negative) code(Code::change_sign);
     if (i == word.size()) return;
-    code(0x0C);
+    code(Code::enter_exponent);
     ++i;
     const bool exponent_negative = word[i] == '-';
     if (word[i] == '-' || word[i] == '+') ++i;
     for (; i < word.size(); ++i) code(static_cast<std::uint8_t>(word[i] - '0'));
-    if (exponent_negative) code(0x0B);
+    if (exponent_negative) code(Code::change_sign);
 }
 
 // The address after БП (GOTO): 0 to 104, or as listings write 100 to 104 (-0, A4).
@@ -56,7 +56,7 @@ std::optional<int> goto_address(const std::string& word) {
     if (error == std::errc() && end == word.data() + word.size() && value >= 0 && value <= 104) return value;
     const auto byte = key_address(folded_key_name(word));
     if (!byte) return std::nullopt;
-    return (*byte >> 4) * 10 + (*byte & 15);
+    return step_of_byte(*byte);
 }
 
 // The register instructions a key can do: STO, RCL and their K forms, registers 0 to 14.
@@ -66,7 +66,9 @@ bool is_register_key(std::uint8_t code) {
 }
 
 // A step a key does in automatic mode: the named codes up to 3F, and К НОП.
-bool is_step_key(std::uint8_t code) { return (code <= 0x3F && step_code(code).named) || code == 0x54; }
+bool is_step_key(std::uint8_t code) {
+    return (code <= Code::last_key && step_code(code).named) || code == Code::no_operation;
+}
 
 // What a name stands for as keys: the press, or nothing; following holds the
 // words after the name, for the address of БП and the register of STO and RCL
@@ -79,12 +81,13 @@ Match key_press(const std::string& name, bool written_apart, const std::vector<s
     if (const auto key = find_key_name(name, written_apart)) {
         switch (key->kind) {
             case KeyNameKind::key:
-                if (key->code == 0x50) return press = {KeyPress::Kind::run_stop, 0, 0}, Match::found;
-                if (key->code == 0x52) return press = {KeyPress::Kind::return_to_start, 0, 0}, Match::found;
+                if (key->code == Code::stop) return press = {KeyPress::Kind::run_stop, 0, 0}, Match::found;
+                if (key->code == Code::return_from_subroutine)
+                    return press = {KeyPress::Kind::return_to_start, 0, 0}, Match::found;
                 if (!is_step_key(key->code)) return Match::none;
                 return press = {KeyPress::Kind::code, key->code, 0}, Match::found;
             case KeyNameKind::jump: {
-                if (key->code != 0x51) return Match::none;
+                if (key->code != Code::go_to) return Match::none;
                 const auto address = next ? goto_address(*next) : std::nullopt;
                 if (!address) return Match::bad;
                 taken = 1;
@@ -104,7 +107,7 @@ Match key_press(const std::string& name, bool written_apart, const std::vector<s
     // БП with its address in one word ("GOTO 5").
     for (std::size_t cut = 1; cut < name.size() && cut <= 8; ++cut) {
         const auto key = find_key_name(std::string_view(name).substr(0, cut));
-        if (!key || key->kind != KeyNameKind::jump || key->code != 0x51) continue;
+        if (!key || key->kind != KeyNameKind::jump || key->code != Code::go_to) continue;
         if (const auto address = goto_address(name.substr(cut)))
             return press = {KeyPress::Kind::go_to, 0, *address}, Match::found;
     }

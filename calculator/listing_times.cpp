@@ -6,6 +6,7 @@
 
 #include "calculator/code_table.h"
 #include "calculator/machine.h"
+#include "exchange/step_codes.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Widened {
 int address_cell(std::span<const std::uint8_t> program, int cell) {
     if (cell + 1 >= static_cast<int>(program.size())) return 0;
     const std::uint8_t byte = program[static_cast<std::size_t>(cell + 1)];
-    return Calculator::cell_of((byte >> 4) * 10 + (byte & 15));
+    return Calculator::cell_of(step_of_byte(byte));
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
         }
         case TimeRule::go_to: {
             const int target = address_cell(program, cell);
-            const bool conditional = code != 0x51 && code != 0x53;
+            const bool conditional = code != Code::go_to && code != Code::go_sub;
             for (const bool rewritten : {false, true}) {
                 facts.rewritten = rewritten;
                 facts.jumped = true;

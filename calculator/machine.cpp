@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "exchange/step_codes.h"
+
 namespace {
 
 constexpr int kLastStep = kProgramSteps - 1;  // A4
@@ -362,7 +364,7 @@ Decimal Calculator::counter_value(const Counter& counter) {
 
 // The last two digits of register r after counting (R0-R3 down, R4-R6 up)
 // and rewriting it, as a tens digit times 16 plus a units digit.
-int Calculator::indirect_address(int r) {
+std::uint8_t Calculator::indirect_address(int r) {
     if (r == 15) r = 0;
     Decimal& value = registers_[static_cast<std::size_t>(kept_in(r))];
     Counter counter = counter_of(value);
@@ -374,13 +376,13 @@ int Calculator::indirect_address(int r) {
     value = counter_value(counter);
     counter_digit_ = (counter.exponent % 10 + 10) % 10;
     const int last_two = static_cast<int>(value.mantissa % 100);
-    return (last_two / 10) * 16 + last_two % 10;
+    return address_byte(last_two);
 }
 
 int Calculator::read_address() {
     const std::uint8_t byte = program_[static_cast<std::size_t>(cell_at(pc_))];
     pc_ = next_address(pc_);
-    return (byte >> 4) * 10 + (byte & 15);
+    return step_of_byte(byte);
 }
 
 void Calculator::jump(int address) {
@@ -413,15 +415,7 @@ std::string Calculator::unsupported_message() const {
 
 bool Calculator::execute(std::uint8_t code, const CodeRow& row) {
     // Digits, the point, the sign and EE go on with the number being typed.
-    if (row.lift == Lift::entry) {
-        switch (row.handler) {
-            case Handler::digit: enter_digit(code); break;
-            case Handler::point: enter_point(); break;
-            case Handler::change_sign: change_sign(); break;
-            default: enter_exponent(); break;
-        }
-        return true;
-    }
+    if (row.lift == Lift::entry) return execute_operation(code, row);
     entry_.active = false;
     if (entry_.failed) entry_.exponent_started = false;
     if (row.lift != Lift::keeps_lift) lift_ = row.lift == Lift::lifts;
@@ -445,12 +439,16 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
     const bool digit_f = (code & 15) == 15 && code >= 0x40 && (code < 0x50 || code >= 0x60);
     const int r = digit_f ? register_f() : row.register_number;
     switch (row.handler) {
+        case Handler::digit: enter_digit(code); return true;
+        case Handler::point: enter_point(); return true;
+        case Handler::change_sign: change_sign(); return true;
+        case Handler::enter_exponent: enter_exponent(); return true;
         case Handler::store: store(r); return true;
         case Handler::recall: recall(r); return true;
         case Handler::indirect_test: indirect_test(r, holds(row.operation.condition)); return true;
         case Handler::indirect_go_to:
             doubts_.flow = worse(doubts_.flow, register_doubt(r));
-            jump(decimal_address(indirect_address(r)));
+            jump(step_of_byte(indirect_address(r)));
             return true;
         case Handler::indirect_go_sub: indirect_go_sub(r); return true;
         case Handler::indirect_store: store(indirect_register(r)); return true;
@@ -534,8 +532,8 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
             return true;
         case Handler::loop: loop(row.operation.counter); return true;
         case Handler::hang: pc_ = executing_counter_; return true;  // the calculator hangs on it
-        default: return true;
     }
+    return true;
 }
 
 // X takes the register's value normalised; the register keeps a counter's form.
@@ -552,11 +550,9 @@ void Calculator::store(int r) {
 
 void Calculator::indirect_go_sub(int r) {
     doubts_.flow = worse(doubts_.flow, register_doubt(r));
-    const int target = decimal_address(indirect_address(r));
+    const int target = step_of_byte(indirect_address(r));
     call(target, executing_counter_);
 }
-
-int Calculator::decimal_address(int digits) { return (digits / 16) * 10 + digits % 16; }
 
 // A test holds: the program goes on after the address step; it fails: the program jumps.
 void Calculator::test_jump(bool holds) {
@@ -573,7 +569,7 @@ void Calculator::indirect_test(int r, bool holds) {
     if (holds) return;
     doubts_.flow = worse(doubts_.flow, register_doubt(r));
     leaves_ = Leaves::counter_digit;
-    jump(decimal_address(indirect_address(r)));
+    jump(step_of_byte(indirect_address(r)));
 }
 
 // F L0 to L3: while the counter is not yet 1, count it down (rewritten as a
@@ -673,6 +669,10 @@ bool Calculator::press_step() {
 StopReason Calculator::run(std::uint64_t budget) {
     error_ = false;
     macro_cycles_ += run_start_macro_cycles(cell_at(pc_));
+    return resume(budget);
+}
+
+StopReason Calculator::resume(std::uint64_t budget) {
     for (std::uint64_t n = 0; n < budget; ++n) {
         const int counter = pc_;
         const bool go_on = step();

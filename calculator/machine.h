@@ -50,7 +50,6 @@ struct Doubt {
 
     bool any() const { return units != 0; }
 };
-inline constexpr std::uint16_t kNoKnownBound = 0xFFFF;
 inline Doubt worse(Doubt a, Doubt b) { return b.units > a.units ? b : a; }
 
 // The MK-61 as a program sees it: program memory, the stack, the registers,
@@ -74,6 +73,8 @@ public:
     void press_goto(int address);
     // R/S: runs from the current step until the program stops, fails or the budget is spent.
     StopReason run(std::uint64_t budget);
+    // Goes on with a run that spent its budget, as one run with a larger budget would.
+    StopReason resume(std::uint64_t budget);
 
     // One program step; false when the program stops there (stop_reason says why).
     bool step();
@@ -125,6 +126,8 @@ private:
     int kept_in(int r) const { return r == 14 && small_ ? 0 : r; }
     // The register the digit F names: R0, on the smaller models R1.
     int register_f() const { return small_ ? 1 : 0; }
+    // Writes and reads every field; it checks each value before one is changed.
+    friend class SavedState;
 
     // Key entry.
     void enter_digit(int digit);
@@ -156,8 +159,7 @@ private:
     static Counter counter_of(const Decimal& value);
     static Decimal counter_value(const Counter& counter);
     int indirect_register(int r);
-    int indirect_address(int r);
-    static int decimal_address(int digits);
+    std::uint8_t indirect_address(int r);  // the address byte the register names
     void test_jump(bool holds);
     void indirect_test(int r, bool holds);
     void indirect_go_sub(int r);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,11 +89,17 @@ struct Compilation {
     }
 
     int step_counter() const { return static_cast<int>(program.size()); }
+    // The line after line_counter line ends, as #base numbers it. Lines are 32-bit
+    // numbers like every count here, so a base near the largest one wraps.
+    int line_at(int line_counter) const {
+        return static_cast<int>(static_cast<std::uint32_t>(line_counter) + static_cast<std::uint32_t>(line_base));
+    }
+    int statement_line() const { return line_at(statement_line_counter); }
     CompileMessages& status() { return messages; }
     const CompileMessages& status() const { return messages; }
 
     Tokenizer tokenizer;
-    int statement_line_counter = 0;  // the LF bytes before the word being compiled
+    int statement_line_counter = 0;  // the line ends before the word being compiled
     SourceRange statement_range{};   // and its bytes
     bool interactive;
     CompileMessages messages;
@@ -116,9 +123,9 @@ struct Compilation {
     int line_base = 1;
     int c3_output_mode = 0;
 
-    bool failed_at_end = false;  // the end checks found the error
-    int end_error_step = -1;     // the step that error concerns
-    int end_error_line = 0;      // or the line of the structure left open
+    bool failed_at_end = false;         // the end checks found the error
+    int end_error_step = -1;            // the step that error concerns
+    std::optional<int> end_error_line;  // or the line of the structure left open
     // The word that used the label, or that opened the structure.
     SourceRange end_error_range{};
 };

@@ -1,6 +1,7 @@
 #include "compiler/number_literal.h"
 
 #include "compiler/program_memory.h"
+#include "exchange/step_codes.h"
 
 namespace {
 
@@ -10,9 +11,9 @@ bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 void emit_digit(Compilation& c, char digit) {
     append_step(c, static_cast<std::uint8_t>(digit - '0'), std::string(1, digit));
 }
-void emit_point(Compilation& c) { append_step(c, 0x0A, "."); }
-void emit_sign_change(Compilation& c) { append_step(c, 0x0B, "/-/"); }
-void emit_exponent(Compilation& c) { append_step(c, 0x0C, "EE"); }
+void emit_point(Compilation& c) { append_step(c, Code::point, "."); }
+void emit_sign_change(Compilation& c) { append_step(c, Code::change_sign, "/-/"); }
+void emit_exponent(Compilation& c) { append_step(c, Code::enter_exponent, "EE"); }
 
 int bad_number(Compilation& c, const std::string& number) {
     c.status()[2] = "   bad number " + number;

@@ -15,7 +15,31 @@ std::string register_text(int register_digit) {
     return std::string(1, ::register_digit(register_digit));
 }
 
-int current_line(const Compilation& c) { return c.statement_line_counter + c.line_base; }
+// The keys of an entry's step: its prefix key, its word and a blank, the register digit.
+std::string entry_keys(Prefix prefix, int entry, int register_digit) {
+    std::string keys = prefix_text(prefix);
+    keys.append(instruction(entry).name).append(" ").append(register_text(register_digit));
+    return keys;
+}
+
+// The keys that enter a code the language has no word for, where the calculator has them.
+std::string keys_without_word(std::uint8_t code) {
+    switch (code) {
+        case Code::k_minus: return "K -";
+        case Code::k_times: return "K *";
+        case Code::k_divide: return "K /";
+        case Code::k_one: return "K 1";
+        case Code::k_two: return "K 2";
+        default: return {};
+    }
+}
+
+// A word the listing can show as it is: the code page 1252 X² is left to its synonym.
+bool is_plain_ascii(std::string_view word) {
+    for (const char c : word)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -23,7 +47,7 @@ int current_line(const Compilation& c) { return c.statement_line_counter + c.lin
 // digit is A (only the units digit of a larger address is kept, as ever).
 void set_address(Step& step, int address) {
     const std::string text = format_address(address);
-    step.code = static_cast<std::uint8_t>(address < 100 ? (address / 10) * 16 + address % 10 : 0xA0 + address % 10);
+    step.code = address_byte(address < 100 ? address : 100 + address % 10);
     step.dash = address >= 100;
     step.keys = text.substr(2);
 }
@@ -39,14 +63,31 @@ void append_step(Compilation& c, std::uint8_t code, std::string keys, StepKind k
         c.program_overflow = true;
         return;
     }
-    c.program.push_back(Step{code, std::move(keys), current_line(c), kind});
+    c.program.push_back(Step{code, std::move(keys), c.statement_line(), kind});
     c.program.back().source = c.statement_range;
 }
 
 void emit_step(Compilation& c, const InstructionStep& step) {
-    std::string keys = prefix_text(step.prefix);
-    keys.append(instruction(step.entry).name).append(" ").append(register_text(step.register_digit));
-    append_step(c, step.code, std::move(keys));
+    append_step(c, step.code, entry_keys(step.prefix, step.entry, step.register_digit));
+}
+
+std::string compiler_keys(std::uint8_t code) {
+    if (code <= Code::nine) return std::string(1, static_cast<char>('0' + code));
+    if (code == Code::point) return ".";
+    if (code == Code::change_sign) return "/-/";
+    if (code == Code::enter_exponent) return "EE";
+    const int high = code >> 4;
+    if (high == Code::store >> 4) return entry_keys(Prefix::none, sto_entry(), code & 15);
+    if (high == Code::recall >> 4) return entry_keys(Prefix::none, rcl_entry(), code & 15);
+    for (int index = 1; index <= instruction_count(); ++index) {
+        const Instruction& entry = instruction(index);
+        if (entry.group < kPlainKeys || entry.group > kJumps || !is_plain_ascii(entry.name)) continue;
+        const InstructionForm form = instruction_form(index);
+        if (form.direct_code == code) return entry_keys(form.prefix, index, -1);
+    }
+    if (std::string keys = keys_without_word(code); !keys.empty()) return keys;
+    const std::string keys = step_keys(code);
+    return keys.empty() ? unnamed_code_word(code) : keys;
 }
 
 void emit_address_step(Compilation& c, int address) {

@@ -177,7 +177,7 @@ int push_structure(Compilation& c, StructureRecord record) {
     if (static_cast<int>(c.structures.size()) >= kStructureCapacity)
         return fail(c, "   structures nested too deeply !");
     record.step = c.step_counter();
-    record.line = c.statement_line_counter + c.line_base;
+    record.line = c.statement_line();
     record.opened = c.statement_range;
     c.structures.push_back(std::move(record));
     return 0;

@@ -19,25 +19,25 @@ int digit_value(char ch) {
     return position == std::string_view::npos ? -1 : static_cast<int>(position);
 }
 
-struct Code {
+struct CodeDigits {
     int high;
     int low;
 };
 
-std::uint8_t code_byte(const Code& code) { return static_cast<std::uint8_t>(code.high * 16 + code.low); }
+std::uint8_t code_byte(const CodeDigits& code) { return static_cast<std::uint8_t>(code.high * 16 + code.low); }
 
 // GOTO, GOSUB, the four tests and the four loops take the next step as their address.
-bool is_jump(const Code& code) { return step_code(code_byte(code)).address_follows(); }
+bool is_jump(const CodeDigits& code) { return step_code(code_byte(code)).address_follows(); }
 
 // The counter register of a loop instruction: L0 to L3 are 5D, 5B, 58, 5A.
-int loop_register(const Code& code) {
+int loop_register(const CodeDigits& code) {
     const StepCode& step = step_code(code_byte(code));
     const std::string_view mnemonic = step.mnemonic;
     if (!step.address_follows() || mnemonic.size() != 2 || mnemonic[0] != 'L') return -1;
     return mnemonic[1] - '0';
 }
 
-int address_of(const Code& code) { return code.high * 10 + code.low; }
+int address_of(const CodeDigits& code) { return step_of_byte(code_byte(code)); }
 
 // The register as the source names it: a declared name, or its digit or letter.
 std::string register_operand(int r, const ConversionStyle& style) {
@@ -56,7 +56,7 @@ std::string register_text(const StepCode& step, const ConversionStyle& style) {
 }
 
 // "?B2": an address byte written as it is, for a target that has no label line.
-std::string raw_address(const Code& address) { return unnamed_code_word(code_byte(address)); }
+std::string raw_address(const CodeDigits& address) { return unnamed_code_word(code_byte(address)); }
 
 // The labels of the source: the names the author gave (made valid and unique),
 // and a numbered LabelN for each jump target without one.
@@ -95,7 +95,7 @@ private:
     std::vector<std::string> note_names_;
 };
 
-std::string instruction_text(const Code& code, const LabelNames& labels, const Code* address,
+std::string instruction_text(const CodeDigits& code, const LabelNames& labels, const CodeDigits* address,
                              const std::vector<bool>& starts, const ConversionStyle& style) {
     const std::uint8_t byte = code_byte(code);
     const StepCode& step = step_code(byte);
@@ -141,9 +141,9 @@ Conversion convert_hex_codes(std::string_view codes, const ConversionStyle& styl
     const std::size_t step_count = codes.size() / 2;
     if (codes.size() % 2 != 0 || step_count == 0 || step_count > kConverterSteps) return conversion;
 
-    std::vector<Code> steps(step_count);
+    std::vector<CodeDigits> steps(step_count);
     for (std::size_t s = 0; s < step_count; ++s) {
-        steps[s] = Code{digit_value(codes[2 * s]), digit_value(codes[2 * s + 1])};
+        steps[s] = CodeDigits{digit_value(codes[2 * s]), digit_value(codes[2 * s + 1])};
         if (steps[s].high < 0 || steps[s].low < 0) return conversion;
     }
 
@@ -152,7 +152,7 @@ Conversion convert_hex_codes(std::string_view codes, const ConversionStyle& styl
     LabelNames labels(step_count, style.notes);
     std::vector<std::size_t> targets;
     for (std::size_t i = 0; i < step_count; ++i) {
-        const Code& code = steps[i];
+        const CodeDigits& code = steps[i];
         if (step_code(code_byte(code)).register_digit >= 0) register_used[static_cast<std::size_t>(code.low)] = true;
         if (const int r = loop_register(code); r >= 0) register_used[static_cast<std::size_t>(r)] = true;
         if (!is_jump(code)) continue;
@@ -191,8 +191,8 @@ Conversion convert_hex_codes(std::string_view codes, const ConversionStyle& styl
         notes_before(p);
         const bool target = std::find(targets.begin(), targets.end(), p) != targets.end();
         if (target && !labels.kept(p)) lines.add(labels.at(p) + ":");
-        const Code& code = steps[p];
-        const Code* address = is_jump(code) ? &steps[++p] : nullptr;
+        const CodeDigits& code = steps[p];
+        const CodeDigits* address = is_jump(code) ? &steps[++p] : nullptr;
         std::string line = "    " + instruction_text(code, labels, address, starts, style);
         // Comments at the end of the line of keys this instruction ends.
         for (std::size_t n = next_note; n < style.notes.size(); ++n) {

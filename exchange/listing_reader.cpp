@@ -82,7 +82,7 @@ std::optional<int> small_number(std::string_view text) {
 }
 
 std::uint8_t address_byte_of_step(int step) {
-    return static_cast<std::uint8_t>(step >= 100 ? 0xA0 | (step - 100) : (step / 10) * 16 + step % 10);
+    return step >= 100 ? static_cast<std::uint8_t>(0xA0 | (step - 100)) : address_byte(step);
 }
 
 // True when the last code is a jump whose address the program does not hold.
@@ -141,7 +141,7 @@ private:
 
     bool emit(std::uint8_t code, int line, int column) {
         if (steps() >= kProgramSteps) {
-            fail(line, column, "the listing is longer than 105 steps");
+            fail(line, column, "the listing is longer than " + std::to_string(kProgramSteps) + " steps");
             return false;
         }
         reading_.codes.push_back(code);
@@ -360,7 +360,7 @@ private:
         for (const char c : word)
             if (!(c >= '0' && c <= '9') && c != ',' && c != '.') return false;
         for (const char c : word)
-            if (!emit(c == ',' || c == '.' ? 0x0A : static_cast<std::uint8_t>(c - '0'), line, column)) break;
+            if (!emit(c == ',' || c == '.' ? Code::point : static_cast<std::uint8_t>(c - '0'), line, column)) break;
         return true;
     }
 

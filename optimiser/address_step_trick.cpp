@@ -1,6 +1,6 @@
 // The published trick of an address step that is also the code of an
 // instruction: a jump to it runs that code and goes on after the jump.
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 #include "optimiser/rewrites.h"
 
 namespace {
@@ -35,8 +35,9 @@ std::optional<AppliedRewrite> jump_into_address_step(Program& program, const Rew
     for (int q = 1; q + 1 < count; ++q) {
         const std::uint8_t code = at(program, q).code;
         const ProgramInstruction& jump = at(program, q + 1);
-        if (!runs_alone(code) || !only_jumped_to(program, context, q) || jump.code != kGotoCode || !jump.has_operand ||
-            program.references_to(jump.id) != 0 || context.flow.entry[static_cast<std::size_t>(q) + 1])
+        if (!runs_alone(code) || !only_jumped_to(program, context, q) || jump.code != Code::go_to ||
+            !jump.has_operand || program.references_to(jump.id) != 0 ||
+            context.flow.entry[static_cast<std::size_t>(q) + 1])
             continue;
         for (int j = 0; j < count; ++j) {
             const ProgramInstruction& host = at(program, j);

@@ -2,17 +2,11 @@
 // F L0 to L3 do it by themselves.
 #include <algorithm>
 
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 #include "optimiser/numbers.h"
 #include "optimiser/rewrites.h"
 
 namespace {
-
-constexpr std::uint8_t kRecall = 0x60;
-constexpr std::uint8_t kStore = 0x40;
-constexpr std::uint8_t kOne = 0x01;
-constexpr std::uint8_t kMinus = 0x11;
-constexpr std::uint8_t kTestZero = 0x5E;
 
 const ProgramInstruction& at(const Program& program, int position) {
     return program.instructions[static_cast<std::size_t>(position)];
@@ -86,10 +80,10 @@ std::optional<AppliedRewrite> use_loop_instruction(Program& program, const Rewri
     const int count = static_cast<int>(program.instructions.size());
     for (int p = 0; p + 4 < count; ++p) {
         const std::uint8_t recall = at(program, p).code;
-        const int r = recall - kRecall;
+        const int r = recall - Code::recall;
         if (r < 0 || r > 3) continue;
-        if (at(program, p + 1).code != kOne || at(program, p + 2).code != kMinus ||
-            at(program, p + 3).code != kStore + r || at(program, p + 4).code != kTestZero)
+        if (at(program, p + 1).code != Code::one || at(program, p + 2).code != Code::subtract ||
+            at(program, p + 3).code != Code::store + r || at(program, p + 4).code != Code::test_zero)
             continue;
         bool straight = context.may_change(program, p);
         for (int q = p + 1; q <= p + 4; ++q) straight &= only_after_previous(program, context, q);
@@ -102,7 +96,8 @@ std::optional<AppliedRewrite> use_loop_instruction(Program& program, const Rewri
         if (entered != std::vector<int>{start - 1, p + 4} || context.flow.entry[static_cast<std::size_t>(start)] ||
             program.references_to(at(program, start).id) != 1)
             continue;
-        if (at(program, start - 1).code != kStore + r || !only_after_previous(program, context, start - 1)) continue;
+        if (at(program, start - 1).code != Code::store + r || !only_after_previous(program, context, start - 1))
+            continue;
         const int first = number_before(program, context, start - 1);
         if (first < 0) continue;
         const KeyedNumber counter = key_in(codes_between(program, first, start - 1));

@@ -1,7 +1,7 @@
 // The rewrites of jumps, calls and returns, and of code no path reaches.
 #include <set>
 
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 #include "optimiser/rewrites.h"
 
 namespace {
@@ -15,7 +15,7 @@ int count(const Program& program) { return static_cast<int>(program.instructions
 Flow flow_of(const Program& program, int position) { return code_facts(at(program, position).code).flow; }
 
 bool is_goto(const Program& program, int position) {
-    return position < count(program) && at(program, position).code == kGotoCode && at(program, position).has_operand;
+    return position < count(program) && at(program, position).code == Code::go_to && at(program, position).has_operand;
 }
 
 int target_position(const Program& program, int position) {
@@ -81,6 +81,8 @@ std::optional<AppliedRewrite> remove_jump_to_next(Program& program, const Rewrit
         if ((flow != Flow::go_to && flow != Flow::test) || !at(program, p).has_operand) continue;
         if (!(at(program, p).target == program.target_at(p + 1)) || !context.may_change(program, p)) continue;
         if (context.live_before_changed(program, p + 1) & kEntryState) continue;
+        // A test that holds shows X: a value below 1E-99 becomes 0 there, one too large stops.
+        if (flow == Flow::test && !context.x_showable(p)) continue;
         const ProgramInstruction removed = at(program, p);
         program.remove(p);
         return applied(kJumpToNext, removed, {removed.id}, {}, removed.size());
@@ -112,8 +114,8 @@ std::optional<AppliedRewrite> return_instead_of_jump(Program& program, const Rew
     for (int p = 0; p < count(program); ++p) {
         if (!is_goto(program, p) || !context.may_change(program, p)) continue;
         const int t = target_position(program, p);
-        if (t < 0 || t >= count(program) || at(program, t).code != kReturnCode) continue;
-        program.recode(p, kReturnCode);
+        if (t < 0 || t >= count(program) || at(program, t).code != Code::return_from_subroutine) continue;
+        program.recode(p, Code::return_from_subroutine);
         return applied(kJumpToReturn, at(program, p), {at(program, p).id}, {at(program, p).id}, 1);
     }
     return std::nullopt;
@@ -125,9 +127,9 @@ std::optional<AppliedRewrite> stop_instead_of_jump(Program& program, const Rewri
     for (int p = 0; p < count(program); ++p) {
         if (!is_goto(program, p) || !context.may_change(program, p)) continue;
         const int t = target_position(program, p);
-        if (t < 0 || t >= count(program) || at(program, t).code != kStopCode) continue;
+        if (t < 0 || t >= count(program) || at(program, t).code != Code::stop) continue;
         if (t + 1 < count(program) && !(program.target_at(t + 1) == program.target_at(p + 1))) continue;
-        program.recode(p, kStopCode);
+        program.recode(p, Code::stop);
         return applied(kJumpToStop, at(program, p), {at(program, p).id}, {at(program, p).id}, 1);
     }
     return std::nullopt;
@@ -142,11 +144,11 @@ std::optional<AppliedRewrite> jump_instead_of_call(Program& program, const Rewri
     for (int p = 0; p + 1 < count(program); ++p) {
         if (flow_of(program, p) != Flow::call || !at(program, p).has_operand) continue;
         const ProgramInstruction& back = at(program, p + 1);
-        if (back.code != kReturnCode || program.references_to(back.id) != 0) continue;
+        if (back.code != Code::return_from_subroutine || program.references_to(back.id) != 0) continue;
         if (context.flow.entry[static_cast<std::size_t>(p) + 1]) continue;
         if (!context.may_change(program, p)) continue;
         const int call_id = at(program, p).id, return_id = back.id;
-        program.recode(p, kGotoCode);
+        program.recode(p, Code::go_to);
         program.remove(p + 1);
         return applied(kTailCall, at(program, p), {call_id, return_id}, {call_id}, 1);
     }
@@ -166,8 +168,9 @@ std::optional<AppliedRewrite> invert_test_over_jump(Program& program, const Rewr
             (jump.target.kind == Target::Kind::instruction && jump.target.id == jump.id))
             continue;
         if (program.references_to(jump.id) != 0 || context.flow.entry[static_cast<std::size_t>(p) + 1]) continue;
-        if (!context.may_change(program, p)) continue;
+        if (!context.may_change(program, p) || !context.x_showable(p)) continue;
         // A test that holds leaves the entry keys X shown, one that jumps does not: the two ways swap.
+        // So does X itself where the display cannot show it.
         const int jumped_to = program.position_of(jump.target);
         if ((context.live_before_changed(program, jumped_to) | context.live_before_changed(program, p + 2)) &
             kLeftForEntryKeys)
@@ -237,9 +240,11 @@ std::optional<AppliedRewrite> return_for_step_01(Program& program, const Rewrite
     for (int p = 0; p < count(program); ++p) {
         if (!is_goto(program, p) || target_position(program, p) != context.flow.step_01) continue;
         if (!context.flow.nothing_called[static_cast<std::size_t>(p)] || !context.may_change(program, p)) continue;
+        // RTN shows X, GOTO does not: a value too large to show stops at RTN.
+        if (!context.x_showable(p)) continue;
         // RTN leaves the entry keys X as the display shows it, GOTO only X's first digit.
         if (context.live_before_changed(program, context.flow.step_01) & kLeftForEntryKeys) continue;
-        program.recode(p, kReturnCode);
+        program.recode(p, Code::return_from_subroutine);
         return applied(kReturnForStep01, at(program, p), {at(program, p).id}, {at(program, p).id}, 1);
     }
     return std::nullopt;

@@ -1,9 +1,10 @@
 #include "optimiser/model_run.h"
 
+#include "exchange/step_codes.h"
+
 ModelRun run_steps(const Calculator& start, const std::vector<std::uint8_t>& codes) {
-    constexpr std::uint8_t kStop = 0x50;
     std::vector<std::uint8_t> program = codes;
-    program.push_back(kStop);
+    program.push_back(Code::stop);
     ModelRun run{start, false};
     run.calculator.load_program(program.data(), static_cast<int>(program.size()));
     run.calculator.press_return();

@@ -1,15 +1,12 @@
 // Numbers keyed in the fewest steps that give the calculator the same number.
 #include <string>
 
+#include "analysis/code_facts.h"
 #include "calculator/machine.h"
-#include "optimiser/code_facts.h"
 #include "optimiser/model_run.h"
 #include "optimiser/numbers.h"
 
 namespace {
-
-constexpr std::uint8_t kPoint = 0x0A;
-constexpr std::uint8_t kSign = 0x0B;
 
 void append_digits(std::vector<std::uint8_t>& codes, const std::string& digits) {
     for (const char d : digits) codes.push_back(static_cast<std::uint8_t>(d - '0'));
@@ -19,7 +16,7 @@ void append_digits(std::vector<std::uint8_t>& codes, const std::string& digits) 
 // significant digits with an exponent.
 std::vector<std::vector<std::uint8_t>> keyings(const Decimal& value) {
     std::vector<std::vector<std::uint8_t>> out;
-    if (value.is_zero() || value.hexadecimal) return {{0x00}};
+    if (value.is_zero() || value.hexadecimal) return {{Code::zero}};
     std::string digits = std::to_string(value.mantissa);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int k = static_cast<int>(digits.size());
@@ -30,15 +27,15 @@ std::vector<std::vector<std::uint8_t>> keyings(const Decimal& value) {
         whole.append(static_cast<std::size_t>(std::max(0, exponent + 1 - k)), '0');
         append_digits(plain, whole);
         if (k > exponent + 1) {
-            plain.push_back(kPoint);
+            plain.push_back(Code::point);
             append_digits(plain, digits.substr(static_cast<std::size_t>(exponent + 1)));
         }
-        if (value.negative) plain.push_back(kSign);
+        if (value.negative) plain.push_back(Code::change_sign);
         out.push_back(plain);
     } else if (exponent < 0) {
-        std::vector<std::uint8_t> plain{0x00, kPoint};
+        std::vector<std::uint8_t> plain{Code::zero, Code::point};
         append_digits(plain, std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits);
-        if (value.negative) plain.push_back(kSign);
+        if (value.negative) plain.push_back(Code::change_sign);
         out.push_back(plain);
     }
     for (int typed = k; typed <= 8; ++typed) {
@@ -47,14 +44,14 @@ std::vector<std::vector<std::uint8_t>> keyings(const Decimal& value) {
             std::vector<std::uint8_t> scientific;
             const std::string mantissa = digits + std::string(static_cast<std::size_t>(typed - k), '0');
             append_digits(scientific, mantissa.substr(0, 1));
-            if (point) scientific.push_back(kPoint);
+            if (point) scientific.push_back(Code::point);
             append_digits(scientific, mantissa.substr(1));
-            if (value.negative) scientific.push_back(kSign);
+            if (value.negative) scientific.push_back(Code::change_sign);
             const int e = point ? exponent : exponent - (typed - 1);
             if (e == 0 || e > 99 || e < -99) continue;
-            scientific.push_back(kExponentCode);
+            scientific.push_back(Code::enter_exponent);
             append_digits(scientific, std::to_string(e < 0 ? -e : e));
-            if (e < 0) scientific.push_back(kSign);
+            if (e < 0) scientific.push_back(Code::change_sign);
             out.push_back(scientific);
         }
     }
@@ -76,14 +73,13 @@ KeyedNumber key_in(const std::vector<std::uint8_t>& codes) {
     const ModelRun run = run_steps(fresh, codes);
     KeyedNumber keyed{run.calculator.x(), {}, run.error};
     // The number outlives the instruction after it: the entry keys may take it up there.
-    constexpr std::uint8_t kMultiply = 0x12;
-    static const std::vector<std::vector<std::uint8_t>> kTakings{{kPoint, 5},
-                                                                 {kSign, 5},
-                                                                 {kExponentCode, 1},
+    static const std::vector<std::vector<std::uint8_t>> kTakings{{Code::point, 5},
+                                                                 {Code::change_sign, 5},
+                                                                 {Code::enter_exponent, 1},
                                                                  {7},
-                                                                 {kMultiply, kPoint, 5},
-                                                                 {kMultiply, kSign, 5},
-                                                                 {kMultiply, kExponentCode, 1}};
+                                                                 {Code::multiply, Code::point, 5},
+                                                                 {Code::multiply, Code::change_sign, 5},
+                                                                 {Code::multiply, Code::enter_exponent, 1}};
     for (const auto& taking : kTakings) {
         std::vector<std::uint8_t> steps = codes;
         steps.insert(steps.end(), taking.begin(), taking.end());
@@ -104,7 +100,7 @@ int number_end(const Program& program, const RewriteContext& context, int first)
 
 // A number begins with a digit: the point, the sign and EE alone work on X.
 bool number_begins(const Program& program, const RewriteContext& context, int first) {
-    if (first >= static_cast<int>(program.instructions.size()) || at(program, first).code > 0x09) return false;
+    if (first >= static_cast<int>(program.instructions.size()) || at(program, first).code > Code::nine) return false;
     if (context.flow.typing_possible[static_cast<std::size_t>(first)]) return false;
     return first == 0 || !is_entry_key(program, first - 1);
 }

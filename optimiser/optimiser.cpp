@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "optimiser/flow.h"
-#include "optimiser/liveness.h"
+#include "analysis/flow.h"
+#include "analysis/liveness.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string describe_instructions(const Program& program, const std::vector<int>
             const int at = laid_out.addresses[static_cast<std::size_t>(position)] + 1;
             if (at < static_cast<int>(laid_out.steps.size())) {
                 const std::uint8_t byte = laid_out.steps[static_cast<std::size_t>(at)].code;
-                one += " " + two_digit_address((byte >> 4) * 10 + (byte & 15));
+                one += " " + two_digit_address(step_of_byte(byte));
             }
         }
         text += (text.empty() ? "" : "; ") + one;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "optimiser/locations.h"
-#include "optimiser/program.h"
+#include "analysis/locations.h"
+#include "analysis/program.h"
 #include "optimiser/rewrites.h"
 
 struct OptimiseOptions {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/flow.h"
+#include "analysis/liveness.h"
+#include "analysis/program.h"
 #include "optimiser/applied_rewrite.h"
-#include "optimiser/flow.h"
-#include "optimiser/liveness.h"
-#include "optimiser/program.h"
 
 // The rewrites of -O. Each finds one place where it applies, rewrites it and
 // says what it did; each is sound by its construction (the reason is written
@@ -37,6 +37,11 @@ struct RewriteContext {
     // A step may be removed or replaced there: steps may move, and B/O with
     // nothing called does not need the steps up to 01 where they are.
     bool may_change(const Program& program, int position) const;
+
+    // X where position starts is a value the display shows: showing it again changes nothing.
+    bool x_showable(int position) const {
+        return !(flow.unshowable[static_cast<std::size_t>(position)] & location_bit(kX));
+    }
 
     // What matters where position starts once the steps before it are rewritten.
     LocationSet live_before_changed(const Program& program, int position) const {

@@ -1,7 +1,7 @@
 // Straight stretches replaced by the shorter sequences of the searched table.
 #include <array>
 
-#include "optimiser/code_facts.h"
+#include "analysis/code_facts.h"
 #include "optimiser/replacement_table.h"
 #include "optimiser/rewrites.h"
 

@@ -43,6 +43,38 @@ TEST(CompileResult, LinesFollowTheBaseDirective) {
     EXPECT_EQ(result.steps[1].line, 102);  // two LF bytes before it, plus the new base
 }
 
+// Lines are 32-bit numbers: a base near the largest one wraps past it, as the
+// exit code does, and a base below 1 numbers lines 0 and below.
+TEST(CompileResult, LinesFromAFarBaseWrapInThirtyTwoBits) {
+    struct Case {
+        std::string source;
+        int first_step_line;
+        int line;       // what "ERROR at line" says
+        int word_line;  // the failing word's, or the open structure's
+    };
+    const std::vector<Case> cases{
+        {"#base 2147483647\r\nSIN\r\nSINE\r\n", -2147483647 - 1, -2147483647, -2147483647},
+        {"#base $7FFFFFFF SIN\r\nSINE", 2147483647, -2147483647 - 1, -2147483647 - 1},
+        // Thirty-four digits read as -1 in the low 32 bits.
+        {"#base 0099999999999999999999999999999999\r\nSIN\r\nFOO", 0, 1, 1},
+        {"#base -2147483648\r\nSIN\r\n\r\nFOO", -2147483647 - 1 + 1, -2147483647 - 1 + 3, -2147483647 - 1 + 3},
+        // The structure was opened on line 0: that is the line, not the last one.
+        {"#base -1\r\nREPEAT\r\nSIN\r\n", 1, 2, 0},
+        {"#base 2147483647\r\nREPEAT\r\nSIN\r\n", -2147483647, -2147483646, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        const CompileResult result = compile_source_text(c.source, CompileOptions{1, false});
+        ASSERT_FALSE(result.ok()) << c.source;
+        ASSERT_FALSE(result.steps.empty()) << c.source;
+        EXPECT_EQ(result.steps[0].line, c.first_step_line) << c.source;
+        EXPECT_EQ(result.diagnostic->line, c.line) << c.source;
+        EXPECT_EQ(result.diagnostic->word_line, c.word_line) << c.source;
+        if (!result.diagnostic->at_end) {
+            EXPECT_EQ(result.diagnostic->summary, "ERROR at line " + std::to_string(c.line)) << c.source;
+        }
+    }
+}
+
 TEST(CompileResult, TheC3RequestIsKeptOnlyWhenInteractive) {
     EXPECT_EQ(compile_source_text("#c3 2 SIN", CompileOptions{1, true}).c3_request, 2);
     EXPECT_EQ(compile_source_text("#c3 2 SIN", CompileOptions{1, false}).c3_request, 0);
@@ -58,7 +90,8 @@ TEST(CompileResult, OneDiagnosticOnFailure) {
         bool at_end;
     };
     const std::vector<Case> cases{
-        {"SIN\nSINE\nCOS\n", "ERROR at line 3", "unknown instruction SINE", 3, 2, false},
+        {"SIN\nSINE\nCOS\n", "ERROR at line 2", "unknown instruction SINE", 2, 2, false},
+        {"SIN\rSINE\rCOS\r", "ERROR at line 2", "unknown instruction SINE", 2, 2, false},
         {"SIN\r\nGOTO\r\n", "ERROR at line 3", "unexpected end of file !", 3, 2, false},
         {"1\r\nGOTO nowhere\r\n2\r\n", "Error: unresolved reference NOWHERE", "unresolved reference NOWHERE", 4, 2,
          true},

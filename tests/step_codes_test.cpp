@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/step_codes.h"
@@ -48,6 +49,54 @@ TEST(StepCodes, ExactlyTheJumpsTakeAnAddress) {
     for (int code = 0; code < 256; ++code)
         if (step_code(static_cast<std::uint8_t>(code)).address_follows()) jumps.push_back(code);
     EXPECT_EQ(jumps, (std::vector<int>{0x51, 0x53, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E}));
+}
+
+// A named code that names the wrong step would quietly change what the
+// compiler, the model and the optimiser write and read.
+TEST(StepCodes, NamedCodesAreTheStepsTheyName) {
+    const std::vector<std::pair<std::uint8_t, std::string>> cases{
+        {Code::zero, "0"},
+        {Code::one, "1"},
+        {Code::nine, "9"},
+        {Code::point, "."},
+        {Code::change_sign, "/-/"},
+        {Code::enter_exponent, "EE"},
+        {Code::enter, "ENTER"},
+        {Code::subtract, "-"},
+        {Code::multiply, "*"},
+        {Code::store, "STO 0"},
+        {Code::stop, "STOP"},
+        {Code::go_to, "GOTO"},
+        {Code::return_from_subroutine, "RTN"},
+        {Code::go_sub, "GOSUB"},
+        {Code::no_operation, "K NOP"},
+        {Code::loop_0, "F L0"},
+        {Code::loop_1, "F L1"},
+        {Code::loop_2, "F L2"},
+        {Code::loop_3, "F L3"},
+        {Code::test_zero, "F X=0"},
+        {Code::recall, "RCL 0"},
+        {Code::last_key, ""},
+    };
+    for (const auto& [code, keys] : cases) EXPECT_EQ(step_keys(code), keys) << hex_code(code);
+    EXPECT_EQ(step_code(Code::last_key + 1).operand, StepOperand::register_direct);
+    // The codes without a name that the calculator still has keys for.
+    for (const std::uint8_t code : {Code::k_minus, Code::k_times, Code::k_divide, Code::k_one, Code::k_two})
+        EXPECT_FALSE(step_code(code).named) << hex_code(code);
+}
+
+TEST(StepCodes, AddressBytesAreTheAddressDigits) {
+    const std::vector<std::pair<int, std::uint8_t>> cases{
+        {0, 0x00}, {7, 0x07}, {10, 0x10}, {59, 0x59}, {99, 0x99}, {100, 0xA0}, {104, 0xA4},
+    };
+    for (const auto& [address, byte] : cases) {
+        EXPECT_EQ(address_byte(address), byte) << address;
+        EXPECT_EQ(step_of_byte(byte), address) << address;
+    }
+    // Past A4 the bytes go on counting as the calculator reads them, hex digits as tens and units.
+    EXPECT_EQ(step_of_byte(0xA5), 105);
+    EXPECT_EQ(step_of_byte(0x5F), 65);
+    EXPECT_EQ(step_of_byte(0xFF), 165);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ std::uint8_t address(std::mt19937& random, int length) {
     int target = pick(random, length);
     if (kind >= 90) target = length + pick(random, 105 - length);
     if (kind >= 96) return static_cast<std::uint8_t>(0xA5 + pick(random, 0x5B));
-    return static_cast<std::uint8_t>((target / 10) * 16 + target % 10);
+    return address_byte(target);
 }
 
 // One code of program flow, with its address byte.
@@ -140,7 +140,7 @@ RandomProgram random_program(std::mt19937& random, ProgramMix mix) {
     }
     program.codes.push_back(0x50);
     int stops = 0;
-    for (const std::uint8_t code : program.codes) stops += code == 0x50;
+    for (const std::uint8_t code : program.codes) stops += code == Code::stop;
     program.runs = stops < 4 ? stops : 4;
     return program;
 }

@@ -1,7 +1,7 @@
-#include "optimiser/liveness.h"
+#include "analysis/liveness.h"
 
+#include "analysis/code_facts.h"
 #include "calculator/code_table.h"
-#include "optimiser/code_facts.h"
 
 namespace {
 

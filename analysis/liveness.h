@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "optimiser/code_facts.h"
-#include "optimiser/flow.h"
-#include "optimiser/locations.h"
+#include "analysis/code_facts.h"
+#include "analysis/flow.h"
+#include "analysis/locations.h"
 
 // What is observed at a stop: everything a person sees or can recall there,
 // less what the source declares scratch; at R/S also what the entry keys

@@ -1,4 +1,4 @@
-#include "optimiser/locations.h"
+#include "analysis/locations.h"
 
 std::string location_name(int location) {
     switch (location) {

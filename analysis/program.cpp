@@ -1,9 +1,9 @@
-#include "optimiser/program.h"
+#include "analysis/program.h"
 
+#include "analysis/code_facts.h"
 #include "compiler/instruction_table.h"
 #include "compiler/program_memory.h"
 #include "exchange/step_codes.h"
-#include "optimiser/code_facts.h"
 
 namespace {
 
@@ -13,39 +13,8 @@ bool is_user_label(const std::string& name) { return !name.empty() && name[0] !=
 // The address an address byte names: 00 to 99, A0 to A4; -1 for the bytes past them.
 int address_of_byte(std::uint8_t byte) {
     const int high = byte >> 4, low = byte & 15;
-    if (high <= 9 && low <= 9) return high * 10 + low;
-    if (high == 10 && low <= 4) return 100 + low;
+    if (low <= 9 && (high <= 9 || (high == 10 && low <= 4))) return step_of_byte(byte);
     return -1;
-}
-
-std::string prefix_keys(Prefix prefix) {
-    if (prefix == Prefix::f) return "F ";
-    if (prefix == Prefix::k) return "K ";
-    return {};
-}
-
-// The keys of a step as the compiler writes them: the word's prefix key, the
-// word and a blank, the register digit; number keys bare.
-std::string compiler_keys(std::uint8_t code) {
-    if (code <= 0x09) return std::string(1, static_cast<char>('0' + code));
-    if (code == 0x0A) return ".";
-    if (code == 0x0B) return "/-/";
-    if (code == kExponentCode) return "EE";
-    const int high = code >> 4;
-    if (high == 4 || high == 6) {
-        const int r = code & 15;
-        return std::string(high == 4 ? "STO " : "RCL ") + "0123456789abcdef"[r];
-    }
-    for (int index = 1; index <= instruction_count(); ++index) {
-        const Instruction& entry = instruction(index);
-        if (entry.group < kPlainKeys || entry.group > kJumps) continue;
-        bool plain_ascii = true;
-        for (const char c : entry.name) plain_ascii &= static_cast<unsigned char>(c) < 0x80;
-        const InstructionForm form = instruction_form(index);
-        if (plain_ascii && form.direct_code == code) return prefix_keys(form.prefix) + std::string(entry.name) + " ";
-    }
-    const std::string keys = step_keys(code);
-    return keys.empty() ? unnamed_code_word(code) : keys;
 }
 
 }  // namespace
@@ -201,9 +170,9 @@ Program read_program(const CompileResult& compiled) {
         if (last != Flow::go_to && last != Flow::ret && last != Flow::hang) {
             ProgramInstruction wrap;
             wrap.id = program.next_id++;
-            wrap.code = kGotoCode;
+            wrap.code = Code::go_to;
             wrap.line = program.instructions.back().line;
-            wrap.step = instruction_step(kGotoCode, wrap.line);
+            wrap.step = instruction_step(Code::go_to, wrap.line);
             wrap.has_operand = true;
             wrap.target = Target{Target::Kind::instruction, program.instructions.front().id, 0};
             wrap.synthetic = true;

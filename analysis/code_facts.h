@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "optimiser/locations.h"
+#include "analysis/locations.h"
+#include "exchange/step_codes.h"
 
 // What each step code does, as far as the optimiser needs to know it: where
 // the program goes on, whether it may stop there, and which locations each
@@ -50,10 +51,5 @@ const StepEffect& step_effect(std::uint8_t code);
 // The test whose jump is taken exactly when this test's is not: F X<0 and F X>=0, F X=0 and F X<>0.
 std::optional<std::uint8_t> opposite_test(std::uint8_t code);
 
-inline constexpr std::uint8_t kStopCode = 0x50;
-inline constexpr std::uint8_t kGotoCode = 0x51;
-inline constexpr std::uint8_t kReturnCode = 0x52;
-inline constexpr std::uint8_t kGosubCode = 0x53;
-inline constexpr std::uint8_t kExponentCode = 0x0C;
 // F L0, L1, L2, L3.
-inline constexpr std::array<std::uint8_t, 4> kLoopCodes{0x5D, 0x5B, 0x58, 0x5A};
+inline constexpr std::array<std::uint8_t, 4> kLoopCodes{Code::loop_0, Code::loop_1, Code::loop_2, Code::loop_3};
