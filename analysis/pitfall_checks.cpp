@@ -266,7 +266,7 @@ void check_known_values(const Steps& s, Findings& found) {
         const bool log_of_zero = (code == Code::natural_logarithm || code == Code::common_logarithm) && x->is_zero();
         if (!by_zero && !negative && !log_of_zero) continue;
         // 0 1/x has no use but the error display: programs stop so on purpose.
-        if (code == kReciprocalCode && by_zero && p >= 1 && s.code(p - 1) == Code::zero && !s.entry_key(p - 2)) {
+        if (code == Code::reciprocal && by_zero && p >= 1 && s.code(p - 1) == Code::zero && !s.entry_key(p - 2)) {
             add(found, Severity::note, "error-stop-on-purpose",
                 "0 F 1/X stops the program with the error display, as programs do on purpose", s.source(p));
             continue;
