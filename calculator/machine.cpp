@@ -189,7 +189,7 @@ void Calculator::change_sign() {
     show_x();
     entry_.negative = !entry_.negative;
     entry_.shown = true;
-    x_ = negated(x_);
+    x_ = negated(x_.hexadecimal ? x_ : normalized(x_));
 }
 
 // EE takes over the number shown last, with first_digit_ in its first place
@@ -271,7 +271,7 @@ void Calculator::leave_entry(Leaves leaves, const Decimal& operand) {
         case Leaves::operand_digit: first_digit_ = first_digit_of(operand); break;
         case Leaves::zero_digit: first_digit_ = 0; break;
         case Leaves::counter_digit: first_digit_ = counter_digit_; break;
-        case Leaves::entry_key: break;
+        case Leaves::entry_key: return;  // С/П has set what the display shows
     }
     entry_.shown = false;
 }
@@ -461,7 +461,9 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
             push(x_, doubts_.x);
             if (!x_.hexadecimal) x_ = normalized(x_);
             return true;
-        case Handler::recall_last_x: push(x1_, doubts_.x1); return true;
+        case Handler::recall_last_x:  // normalised, a zero without its sign: X1 of -0 comes back as 0
+            push(x1_.hexadecimal ? x1_ : normalized(x1_), doubts_.x1);
+            return true;
         case Handler::swap:
             std::swap(x_, y_);
             std::swap(doubts_.x, doubts_.y);
@@ -515,7 +517,8 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
         case Handler::stop:  // X is shown, then kept normalised: a negative zero still shows -0.
             show_x();
             leaves_ = Leaves::entry_key;
-            entry_.shown = false;
+            // An X left unnormalised shows as it stands: →°′″ of 0.12 shows 0.712 -01.
+            entry_.shown = !x_.hexadecimal && x_.mantissa != 0 && x_.mantissa < kMantissaLimit / 10;
             if (!x_.hexadecimal) x_ = normalized(x_);
             return false;
         case Handler::go_to: jump(read_address()); return true;
