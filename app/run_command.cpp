@@ -179,7 +179,8 @@ int test_command(const TestRequest& request, std::ostream& out, std::ostream& er
             ++failed;
             continue;
         }
-        for (const CheckLine& found : checks) {
+        for (CheckLine found : checks) {
+            found.check.exact = request.exact;
             std::string note;
             std::uint64_t macro_cycles = 0;
             const auto failure = found.error.empty() ? run_check(program->codes, found.check, kDefaultStepBudget, &note,

@@ -5,7 +5,7 @@ _brindlemark_options() {
     case $1 in
         compile) echo "-o --output --c3 -O --explain --unproven --keys --layout --format --times --warnings-as-errors --no-warn -h --help" ;;
         run) echo "--codes --set --angle --stops --state --trace --time --seed --max-steps -h --help" ;;
-        test) echo "--time --seed -h --help" ;;
+        test) echo "--time --exact --seed -h --help" ;;
         import) echo "--format -o --output -h --help" ;;
         decompile) echo "-o --output -h --help" ;;
         lsp) echo "--stdio -h --help" ;;
