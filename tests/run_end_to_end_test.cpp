@@ -295,7 +295,7 @@ TEST_F(Run, TheDoubtOfInexactFunctionCoresIsShown) {
     EXPECT_EQ(sine.out, "8.41471 -01 ~\n");
     EXPECT_EQ(sine.err, "");
     const auto path = brindlemark({"run", "--codes", "01 1C 5E 05 01 50"});
-    EXPECT_NE(path.err.find("went by a value known only within 17 units of the last digit, measured for SIN"),
+    EXPECT_NE(path.err.find("went by a value known only within 11 units of the last digit, measured for SIN"),
               std::string::npos)
         << path.err;
 
@@ -303,19 +303,19 @@ TEST_F(Run, TheDoubtOfInexactFunctionCoresIsShown) {
                              "; check: 2 RTN R/S => 9.0929742-01\n");
     const auto test = brindlemark({"test", "sine.txt"});
     EXPECT_EQ(test.out, "2 passed, 1 failed\n");
-    EXPECT_NE(test.err.find("sine.txt:3: note: passed, expected 0.84147098, got 8.41471 -01, 2 units apart, within 17 "
+    EXPECT_NE(test.err.find("sine.txt:3: note: passed, expected 0.84147098, got 8.41471 -01, 2 units apart, within 11 "
                             "units of the last digit, measured for SIN\n"),
               std::string::npos)
         << test.err;
-    EXPECT_NE(test.err.find("sine.txt:4: expected 0.84147, got 8.41471 -01, beyond 17 units"), std::string::npos)
+    EXPECT_NE(test.err.find("sine.txt:4: expected 0.84147, got 8.41471 -01, beyond 11 units"), std::string::npos)
         << test.err;
     EXPECT_EQ(test.err.find("sine.txt:5"), std::string::npos) << test.err;
 }
 
 // A check through a core decides by the bound observed near its argument:
 // x^y of 3 and 2 is 8.9999981 in the model, 8.9999984 on the simulator, and
-// 9.00005 (hundreds of units off) fails though x^y is 621 units off near
-// 1E99. --exact takes no bound at all.
+// 9.00005 (519 units off) fails though x^y is 621 units off at worst.
+// --exact takes no bound at all.
 TEST_F(Run, ChecksDecideByTheBoundNearTheArgument) {
     folder.write("power.txt", "X^Y\nSTOP\n; check: 2 ENTER 3 RTN R/S => 9.00005\n"
                               "; check: 2 ENTER 3 RTN R/S => 8.9999984\n; check: 2 ENTER 3 RTN R/S => 8.9999981\n");

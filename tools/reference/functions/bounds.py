@@ -8,8 +8,9 @@ The arguments are compare.py's, drawn the same way (and cached beside the
 probe the same way). The decade is the exponent of the argument, of the
 result for x^y (whose error follows the size of y * ln x, not of x). A decade
 with no observation takes the larger bound of its nearest observed
-neighbours (fewer than MIN_OBSERVED count as none); results that are an error
-on one side only are left out, as the cores' overall bounds leave them out.
+neighbours (fewer than MIN_OBSERVED count as none), and every decade then the
+worst of itself and its two neighbours; results that are an error on one side
+only are left out, as the cores' overall bounds leave them out.
 """
 import json
 import os
@@ -51,6 +52,10 @@ def spans(worst, seen):
         above = [e for e in trusted if e > d]
         near = ([worst[below[-1]]] if below else []) + ([worst[above[0]]] if above else [])
         bounds.append(max(near + [worst.get(d, 0)]) if near else max(worst.values(), default=0))
+    # A decade takes the worst of itself and its two neighbours: 3000
+    # arguments do not find every decade's worst (tg of 0.5 degrees is 7
+    # units off where its own decade showed 4).
+    bounds = [min(max(bounds[max(i - 1, 0) : i + 2]), 0xFFFE) for i in range(len(bounds))]
     out = []
     for d, b in zip(range(LOWEST, HIGHEST + 1), bounds):
         if not out or out[-1][1] != b:
@@ -97,7 +102,7 @@ def main():
             modes = [angle] if len(angles) > 1 else ["radians", "degrees", "grads"]
             for mode in modes:
                 for first, bound in spans(worst, seen):
-                    print(f"{{FunctionCore::{CORES[name]}, AngleMode::{mode}, {first}, {min(bound, 0xFFFE)}}},")
+                    print(f"{{FunctionCore::{CORES[name]}, AngleMode::{mode}, {first}, {bound}}},")
 
 
 if __name__ == "__main__":
