@@ -52,8 +52,8 @@ void check_length(const AnalysisInput& input, Findings& found) {
     const auto& steps = input.compiled.steps;
     if (steps.size() <= static_cast<std::size_t>(kProgramSteps)) return;
     add(found, Severity::warning, "program-too-long",
-        "the program has " + std::to_string(steps.size()) +
-            " steps, more than the calculator's 105: from here on the steps do not fit",
+        "the program has " + std::to_string(steps.size()) + " steps, more than the calculator's " +
+            std::to_string(kProgramSteps) + ": from here on the steps do not fit",
         steps[kProgramSteps].source);
 }
 

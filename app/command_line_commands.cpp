@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -18,6 +20,23 @@
 #endif
 
 namespace {
+
+// --seed N: any number of 64 bits, written in decimal digits; a larger one is
+// refused rather than taken for another.
+CLI::Option* add_seed_option(CLI::App& command, std::uint64_t& seed) {
+    return command
+        .add_option_function<std::string>(
+            "--seed",
+            [&seed](const std::string& text) {
+                std::uint64_t value = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size())
+                    throw CLI::ValidationError("--seed", "bad seed '" + text + "' (0 to 18446744073709551615)");
+                seed = value;
+            },
+            "the seed of К СЧ's random numbers (default 0)")
+        ->type_name("N");
+}
 
 template <typename Enum>
 struct Choice {
@@ -119,7 +138,7 @@ CommandAction define_run(CLI::App& command) {
     command.add_flag("--state", request->state, "the stack and the fifteen registers at the end");
     command.add_flag("--trace", request->trace, "every step on standard error, with its time on a calculator");
     command.add_flag("--time", request->time, "how long the runs take on a calculator");
-    command.add_option("--seed", request->seed, "the seed of К СЧ's random numbers (default 0)")->type_name("N");
+    add_seed_option(command, request->seed);
     command
         .add_option_function<std::string>(
             "--max-steps",
@@ -141,7 +160,7 @@ CommandAction define_test(CLI::App& command) {
     auto request = std::make_shared<TestRequest>();
     command.add_option("FILE", request->files, "sources whose checks are run")->required();
     command.add_flag("--time", request->time, "how long each check takes on a calculator");
-    command.add_option("--seed", request->seed, "the seed of К СЧ's random numbers (default 0)")->type_name("N");
+    add_seed_option(command, request->seed);
     return [request](const CommandContext& context) { return test_command(*request, context.out, context.err); };
 }
 

@@ -69,6 +69,8 @@ public:
     void press_goto(int address);
     // R/S: runs from the current step until the program stops, fails or the budget is spent.
     StopReason run(std::uint64_t budget);
+    // Goes on with a run that spent its budget, as one run with a larger budget would.
+    StopReason resume(std::uint64_t budget);
 
     // One program step; false when the program stops there (stop_reason says why).
     bool step();

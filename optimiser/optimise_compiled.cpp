@@ -74,6 +74,30 @@ std::vector<CheckInput> check_inputs(std::string_view source) {
     return inputs;
 }
 
+// A check that names a value declared scratch (R0=5) would hold the optimised
+// program to nothing there, since the proof passes over scratch values: each
+// such check is an error. (A key that recalls a scratch register is no such
+// case: the proof sees the value it brings to X.)
+void add_scratch_read_by_checks(const ScratchDeclaration& scratch, std::string_view source,
+                                std::vector<OptimisedProgram::Error>& errors) {
+    const auto declared = [&scratch](int location) -> const ScratchDeclaration::Declared* {
+        for (const auto& d : scratch.declared)
+            if (d.location == location) return &d;
+        return nullptr;
+    };
+    for (const CheckLine& line : find_checks(source)) {
+        if (!line.error.empty()) continue;
+        for (const auto& [name, value] : line.check.values) {
+            const auto location = scratch_location(name);
+            if (const auto* d = location ? declared(*location) : nullptr) {
+                errors.push_back({line.line, "this check reads " + d->word + ", which line " + std::to_string(d->line) +
+                                                 " declares scratch: -O would be free to change it"});
+                break;
+            }
+        }
+    }
+}
+
 std::string two_digits(int address) {
     if (address >= 100) return "A" + std::to_string(address - 100);
     return (address < 10 ? "0" : "") + std::to_string(address);
@@ -158,6 +182,7 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     const ScratchDeclaration scratch = read_scratch_declaration(source);
     for (const auto& problem : scratch.problems)
         out.warnings.push_back("line " + std::to_string(problem.line) + ": " + problem.message);
+    add_scratch_read_by_checks(scratch, source, out.errors);
 
     Program original = program_to_optimise(compiled, source, out.warnings);
     std::vector<ProofInput> checks;
@@ -186,7 +211,8 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     inputs.insert(inputs.end(), generated.begin(), generated.end());
     out.proof_inputs = inputs;
     if (compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) {
-        const std::string why = "not proved on the model: the original does not fit into the calculator's 105 steps";
+        const std::string why = "not proved on the model: the original does not fit into the calculator's " +
+                                std::to_string(kProgramSteps) + " steps";
         if (!unproven) {
             out.warnings.push_back(why + kWrittenUnoptimised);
             return out;

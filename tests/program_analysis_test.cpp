@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/diagnostic.h"
+#include "exchange/step_codes.h"
+#include "support/calculator_script.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -144,6 +149,70 @@ TEST(ProgramAnalysis, PositionsCountLinesAsEditorsShowThem) {
         EXPECT_EQ(at.line, c.line) << c.source;
         EXPECT_EQ(at.column, c.column) << c.source;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> fields_of(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const auto bar = line.find(" | ", start);
+        fields.push_back(line.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 3;
+    }
+    return fields;
+}
+
+std::string codes_of(const CompileResult& compiled) {
+    std::string codes;
+    for (const Step& step : compiled.steps) codes += (codes.empty() ? "" : " ") + hex_code(step.code);
+    return codes;
+}
+
+// Each pitfall as the simulator showed it (tests/data/analysis/pitfalls.txt):
+// the model shows the same, and the analysis finds the pitfall in the program
+// that has it and not in its control.
+TEST(ProgramAnalysis, ThePitfallsAreWhatTheSimulatorShowed) {
+    std::istringstream lines(read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/analysis/pitfalls.txt"));
+    std::set<std::string> kinds;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = fields_of(line);
+        ASSERT_EQ(f.size(), 5u) << line;
+        const bool control = f[0].front() == '!';
+        const std::string kind = control ? f[0].substr(1) : f[0];
+        const CompileResult compiled = compile_source_text(f[1]);
+        ASSERT_TRUE(compiled.ok()) << f[1];
+        EXPECT_EQ(codes_of(compiled), f[2]) << f[1];
+
+        std::string script = "code " + f[2] + "\n";
+        std::istringstream keys(f[3]);
+        for (std::string key; keys >> key;) script += key == "RS" ? "run 5000\n" : "key " + key + "\n";
+        const std::string shown = run_calculator_script(script + "display\nstate\n");
+        const std::string expected_display = f[4].substr(0, f[4].find(';'));
+        if (expected_display == "running") {
+            EXPECT_NE(shown.find("timeout"), std::string::npos) << line;
+        } else {
+            std::istringstream out(shown);
+            std::string display;
+            std::getline(out, display);
+            std::istringstream parts(display.substr(8));
+            std::string collapsed;
+            for (std::string part; parts >> part;) collapsed += (collapsed.empty() ? "" : " ") + part;
+            EXPECT_EQ(collapsed, expected_display) << line;
+        }
+        for (std::size_t at = f[4].find("; "); at != std::string::npos; at = f[4].find("; ", at + 2)) {
+            const std::string held = f[4].substr(at + 2, f[4].find(';', at + 2) - at - 2);
+            EXPECT_NE(shown.find(held + "\n"), std::string::npos) << line << "\n  model:\n" << shown;
+        }
+
+        EXPECT_EQ(find_kind(analyse_program(f[1], compiled), kind) == nullptr, control) << line;
+        kinds.insert(kind);
+    }
+    EXPECT_EQ(kinds.size(), 7u);
 }
 
 }  // namespace
