@@ -15,6 +15,7 @@
 #include "calculator/listing_times.h"
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
+#include "compiler/target_checks.h"
 #include "exchange/c3_reader.h"
 #include "exchange/c3_writer.h"
 #include "exchange/code_converter.h"
@@ -164,20 +165,36 @@ std::string compiled_output(const CompileRequest& request, const CompileResult& 
 
 // The source of a listing keeps what its author wrote; any other is written as
 // the menu writes it. Both end their lines as this platform does.
+// A target other than the MK-61: the steps must fit its memory and keys, and
+// the source names it in its first line, so that compile and run take it.
 int write_converted(const std::string& name, const std::string& codes, const std::string& output,
                     const std::vector<std::string>& inputs, std::ostream& out, std::ostream& err,
-                    ConversionStyle style = {}) {
+                    ConversionStyle style = {}, std::optional<CalculatorModel> target = std::nullopt) {
     const std::string upper = upper_case(codes);
     if (upper.empty()) return fail(err, name + ": no program steps");
     if (upper.size() % 2 != 0) return fail(err, name + ": the code string has an odd length");
-    if (upper.size() / 2 > static_cast<std::size_t>(kProgramSteps))
+    const ModelFacts& model = model_facts(target.value_or(CalculatorModel::mk61));
+    if (upper.size() / 2 > static_cast<std::size_t>(model.steps))
         return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most " +
-                             std::to_string(kProgramSteps));
+                             std::to_string(model.steps) +
+                             (is_small_model(model.model) ? " on the " + std::string(model.name) : ""));
+    for (std::size_t i = 0; target && i < upper.size() / 2; ++i) {
+        const int high = hex_digit_value(upper[2 * i]), low = hex_digit_value(upper[2 * i + 1]);
+        if (high < 0 || low < 0) break;
+        const auto code = static_cast<std::uint8_t>(high * 16 + low);
+        if (!model_has_code(model.model, code))
+            return fail(err, name + ": step " + std::to_string(i) + ": code " + hex_code(code) +
+                                 " is not a key of the " + std::string(model.name));
+        if (step_code(code).address_follows()) ++i;
+    }
     style.line_end = kPlatformLineEnd;
     const Conversion conversion = convert_hex_codes(upper, style);
     if (!conversion.valid) return fail(err, name + ": bad step codes");
+    std::string source = conversion.source;
+    if (target && *target != CalculatorModel::mk61)
+        source = "; target: " + std::string(model.word) + std::string(kPlatformLineEnd) + source;
     std::string error;
-    if (!write_output(output, conversion.source, inputs, out, error)) return fail(err, error);
+    if (!write_output(output, source, inputs, out, error)) return fail(err, error);
     return kExitOk;
 }
 
@@ -233,7 +250,21 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         report_findings(request, *text, compiled, shown_name, err);
         return kExitFailed;
     }
-    if (report_findings(request, *text, compiled, shown_name, err)) {
+    const SourceTarget named = source_target(*text);
+    if (!request.target && !named.unknown.empty()) {
+        err << shown_name << ":" << named.line << ": error: " << unknown_target_message(named.unknown) << "\n";
+        return kExitFailed;
+    }
+    const CalculatorModel model = request.target ? *request.target : named.model.value_or(CalculatorModel::mk61);
+    const TargetCheck on_target = check_for_target(compiled.steps, model);
+    if (on_target.error) {
+        err << shown_name << ":" << on_target.error->line << ": error: " << on_target.error->message << "\n";
+        return kExitFailed;
+    }
+    for (const TargetFinding& warning : on_target.warnings)
+        err << shown_name << ":" << warning.line << ": warning: " << warning.message << "\n";
+    if (report_findings(request, *text, compiled, shown_name, err) ||
+        (request.warnings_as_errors && !on_target.warnings.empty())) {
         err << shown_name << ": warnings treated as errors, nothing written\n";
         return kExitFailed;
     }
@@ -249,6 +280,11 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         if (!optimised->errors.empty()) return kExitFailed;
     }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
+    // The shorter program is proved on the MK-61: it may use a key the target lacks.
+    if (const TargetCheck shorter = check_for_target(result.steps, model); optimised && shorter.error) {
+        err << shown_name << ":" << shorter.error->line << ": error: -O: " << shorter.error->message << "\n";
+        return kExitFailed;
+    }
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
     if (request.format != CompiledFormat::listing)
@@ -297,7 +333,7 @@ int import_command(const ImportRequest& request, std::ostream& out, std::ostream
         const auto program = read_c3_program(*bytes);
         if (!program) return fail(err, file + ": no program in this C3 file");
         return write_converted(file, without_trailing_empty_cells(*program), output, {file}, out, err,
-                               ConversionStyle{kPlatformLineEnd, false, {}});
+                               ConversionStyle{kPlatformLineEnd, false, {}}, request.target);
     }
     const ListingFormat listing = request.format == ImportFormat::keys  ? ListingFormat::key_names
                                   : request.format == ImportFormat::hex ? ListingFormat::hex_dump
@@ -309,7 +345,7 @@ int import_command(const ImportRequest& request, std::ostream& out, std::ostream
         return kExitFailed;
     }
     return write_converted(file, code_string(reading.codes), output, {file}, out, err,
-                           ConversionStyle{kPlatformLineEnd, false, reading.notes});
+                           ConversionStyle{kPlatformLineEnd, false, reading.notes}, request.target);
 }
 
 int decompile_command(const DecompileRequest& request, std::ostream& out, std::ostream& err) {
@@ -326,5 +362,5 @@ int decompile_command(const DecompileRequest& request, std::ostream& out, std::o
     if (!codes) return fail(err, name + ": blanks separate the codes, two hex digits each");
     const std::vector<std::string> inputs =
         from_input ? std::vector<std::string>{kStandardStream} : std::vector<std::string>{};
-    return write_converted(name, *codes, request.output, inputs, out, err);
+    return write_converted(name, *codes, request.output, inputs, out, err, {}, request.target);
 }
