@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/calculator_models.h"
+#include "exchange/program_import.h"
 
 // compile, import and decompile as the command line gives them; each gives
 // its exit code (0 done, 1 failed).
@@ -32,8 +32,6 @@ struct CompileRequest {
 };
 
 int compile_command(const CompileRequest& request, std::ostream& out, std::ostream& err);
-
-enum class ImportFormat { automatic, c3, keys, hex };
 
 struct ImportRequest {
     std::string file;  // "-" reads standard input

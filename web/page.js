@@ -38,6 +38,19 @@
     requestAnimationFrame(() => { compileRequested = false; compileNow(); });
   }
 
+  // The analysis's findings, one a line in the words compile prints them.
+  function showFindings(findings) {
+    const list = $('findings');
+    list.replaceChildren();
+    for (const f of findings || []) {
+      const item = document.createElement('li');
+      item.className = f.severity;
+      item.textContent = `${f.line}:${f.column}: ${f.severity}: ${f.message} [${f.name}]`;
+      item.addEventListener('click', () => revealLine(f.line));
+      list.append(item);
+    }
+  }
+
   function compileNow() {
     const started = performance.now();
     const text = $('source').value;
@@ -46,6 +59,7 @@
     showOptimised();
     $('error').textContent = compiled.ok ? '' : `line ${compiled.error.line}: ${compiled.error.message}`;
     $('error').dataset.line = compiled.ok ? '' : String(compiled.error.line);
+    showFindings(compiled.findings);
     $('step-count').textContent = `${compiled.steps} steps` + (compiled.steps > 105 ? ' (more than the calculator’s 105)' : '');
     gutter.lines = SourceGutter.countLines(text);
     gutter.mark({ errorLine: compiled.ok ? 0 : compiled.error.line });

@@ -6,7 +6,7 @@
 // With the native program's path as well, the page's model is compared with
 // it on every function core (WebAssembly's long double is not the native one).
 //   node page_test.mjs PAGE.html SCREENSHOT_FOLDER DATA_FOLDER [BRINDLEMARK]
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -140,6 +140,24 @@ try {
   const marked = await page.$eval('#gutter span.error', (s) => s.dataset.line);
   const message = await page.$eval('#error', (e) => e.textContent);
   check('error marked at its line', marked === '3' && message === 'line 3: unknown instruction FOO', `${marked} ${message}`);
+
+  // What the program probably does wrong: the same findings in the same words as compile prints them.
+  if (native) {
+    const faces = join(data, 'analysis', 'faces');
+    for (const name of readdirSync(faces)) {
+      const file = join(faces, name);
+      await page.$eval('#source', (e, t) => { e.value = t; e.dispatchEvent(new Event('input', { bubbles: true })); },
+                       readFileSync(file, 'latin1'));
+      await settle(page);
+      const shown = (await page.$$eval('#findings li', (items) => items.map((i) => i.textContent))).sort();
+      const printed = spawnSync(native, ['compile', file, '-o', '-'], { encoding: 'latin1' }).stderr;
+      const expected = printed.split('\n').filter((l) => / (warning|note): /.test(l))
+        .map((l) => l.slice(file.length + 1)).sort();
+      check(`the page shows the findings compile prints for ${name}`,
+            expected.length > 0 && JSON.stringify(shown) === JSON.stringify(expected),
+            `${JSON.stringify(shown)} vs ${JSON.stringify(expected)}`);
+    }
+  }
 
   // Keys of the keyboard picture, F and K functions among them, on a fresh calculator each.
   const keyed = [
