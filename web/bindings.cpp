@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -212,6 +213,12 @@ val open_file(const val& array, const std::string& name) {
     return opened("source", bytes);
 }
 
+// A source for step codes (hex), as the decompiler writes it; empty when they are none.
+std::string decompile(const std::string& codes) {
+    const Conversion conversion = convert_hex_codes(codes);
+    return conversion.valid ? conversion.source : std::string();
+}
+
 // Step codes or a published listing pasted on the page.
 val import_listing(const val& array) { return listing_import(bytes_of(array)); }
 
@@ -291,6 +298,23 @@ public:
     }
     int angle() const { return static_cast<int>(calculator_.angle_mode()); }
 
+    // Program mode: the code keyed goes into the step at the counter, which
+    // moves on to the next step (after the last, step 00).
+    void key_step(int code) {
+        std::array<std::uint8_t, kProgramSteps> codes{};
+        for (int i = 0; i < kProgramSteps; ++i) codes[static_cast<std::size_t>(i)] = calculator_.code_at(i);
+        const int at = cell();
+        codes[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(code);
+        calculator_.load_program(codes.data(), kProgramSteps);
+        calculator_.press_goto(at + 1 < kProgramSteps ? at + 1 : 0);
+    }
+    // The program memory, two hex digits a step.
+    std::string memory() const {
+        std::string hex;
+        for (int i = 0; i < kProgramSteps; ++i) hex += hex_code(calculator_.code_at(i));
+        return hex;
+    }
+
     int counter() const { return calculator_.program_counter(); }
     int cell() const { return Calculator::cell_of(calculator_.program_counter()); }
     int code_at(int cell) const { return calculator_.code_at(cell); }
@@ -326,6 +350,7 @@ private:
 EMSCRIPTEN_BINDINGS(brindlemark) {
     emscripten::function("openFile", &open_file);
     emscripten::function("importListing", &import_listing);
+    emscripten::function("decompile", &decompile);
     emscripten::class_<WebProgram>("Program")
         .constructor<>()
         .function("compile", &WebProgram::compile)
@@ -347,6 +372,8 @@ EMSCRIPTEN_BINDINGS(brindlemark) {
         .function("savedState", &WebCalculator::saved_state)
         .function("restoreState", &WebCalculator::restore_state)
         .function("angle", &WebCalculator::angle)
+        .function("keyStep", &WebCalculator::key_step)
+        .function("memory", &WebCalculator::memory)
         .function("counter", &WebCalculator::counter)
         .function("cell", &WebCalculator::cell)
         .function("codeAt", &WebCalculator::code_at)

@@ -687,6 +687,51 @@ try {
     await shelf.close();
   }
 
+  // Program mode as the calculator shows it (observed on the simulator): F ПРГ, steps keyed at the
+  // counter, ШГ← and ШГ→ moving it, a jump's address as two keys, F АВТ back; the steps keyed become
+  // the source (through the decompiler) and the listing, and the source edited is the memory again.
+  {
+    const keying = await open_page();
+    await type_source(keying, '');
+    await power_cycle(keying);
+    const positions = () => keying.$eval('#indicator', (e) => e.dataset.positions);
+    const observed = [
+      [['F', 'EE'], '          00'],
+      [['STO', '4'], ' 44       01'],
+      [['1'], ' 01 44    02'],
+      [['F', '7'], ' 1C 01 44 03'],
+      [['2'], ' 02 1C 01 04'],
+      [['BST'], ' 1C 01 44 03'],
+      [['BST'], ' 01 44    02'],
+      [['SST'], ' 1C 01 44 03'],
+      [['GOTO'], ' 51 1C 01 04'],
+      [['1'], ' 51 1C 01 04'],
+      [['2'], ' 12 51 1C 05'],
+    ];
+    const seen = [];
+    for (const [keys, expected] of observed) {
+      await click_keys(keying, keys);
+      seen.push([keys.join(' '), await positions(), expected]);
+    }
+    const differing = seen.filter(([, got, expected]) => got !== expected);
+    check('program mode shows the address and the last codes as the calculator does', differing.length === 0,
+          JSON.stringify(differing));
+    await click_keys(keying, ['F', 'CHS']);
+    await settle(keying);
+    const codes = await keying.$$eval('#listing tbody tr', (trs) => trs.map((tr) => tr.cells[1].textContent));
+    const keyed_source = await source_of(keying);
+    check('F АВТ goes back to the number; the keyed steps are the source and the listing',
+          (await shown(keying)) === '0.' && codes.join(' ') === '44 01 1C 51 12' && keyed_source.trim() !== '' &&
+          (await keying.$eval('#error', (e) => e.textContent)) === '', JSON.stringify([codes, keyed_source]));
+    const kept_before = await keying.$$eval('#kept option', (o) => o.length);
+    await type_source(keying, '5 STOP\n');
+    await click_keys(keying, ['F', 'EE', 'SST', 'SST']);
+    check('the source edited is the memory program mode shows', (await positions()) === ' 50 05    02', await positions());
+    await click_keys(keying, ['F', 'CHS']);
+    check('the source from before the keyed steps was kept', kept_before >= 2, String(kept_before));
+    await keying.close();
+  }
+
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
   await page.evaluate((text) => {
