@@ -2,8 +2,19 @@
 
 #include <utility>
 
+namespace {
+
+// The reader's thread must not flush an output stream tied to its input (std::cin's std::cout) under the
+// writer's hands.
+std::istream& untied(std::istream& in) {
+    in.tie(nullptr);
+    return in;
+}
+
+}  // namespace
+
 IncomingMessages::IncomingMessages(std::istream& in, std::size_t max_body)
-    : shared_(std::make_shared<Shared>()), reader_([shared = shared_, &in, max_body] {
+    : shared_(std::make_shared<Shared>()), reader_([shared = shared_, &in = untied(in), max_body] {
           for (;;) {
               Frame frame = read_frame(in, max_body);
               const bool end = frame.status == FrameStatus::end_of_input;
