@@ -88,8 +88,8 @@ void check_numbers(const AnalysisInput& input, Findings& found) {
     }
 }
 
-// Whether the steps after the label are reached only through it: after a GOTO or a
-// RTN, a label no jump names is where a person starts the program by hand.
+// Whether the label follows a GOTO, RTN or STOP: a label no jump names is then
+// where a person starts the program by hand (GOTO label R/S).
 bool starts_by_hand(const CompileResult& compiled, int address) {
     const auto& steps = compiled.steps;
     if (address <= 0 || address > static_cast<int>(steps.size())) return false;
@@ -97,7 +97,7 @@ bool starts_by_hand(const CompileResult& compiled, int address) {
     if (steps[static_cast<std::size_t>(before)].kind == StepKind::address) --before;
     if (before < 0) return false;
     const std::uint8_t code = steps[static_cast<std::size_t>(before)].code;
-    return code == Code::go_to || code == Code::return_from_subroutine;
+    return code == Code::go_to || code == Code::return_from_subroutine || code == Code::stop;
 }
 
 void check_labels(const AnalysisInput& input, Findings& found) {

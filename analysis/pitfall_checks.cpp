@@ -1,6 +1,7 @@
 #include "analysis/pitfall_checks.h"
 
 #include "analysis/code_facts.h"
+#include "analysis/entries.h"
 #include "analysis/flow.h"
 #include "analysis/program.h"
 #include "calculator/checks.h"
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr int kReturnStackCells = 5;
-constexpr std::uint8_t kDivideCode = 0x13;
-constexpr std::uint8_t kReciprocalCode = 0x23;
-constexpr std::uint8_t kRootCode = 0x21;
-constexpr std::uint8_t kLnCode = 0x18;
-constexpr std::uint8_t kLgCode = 0x17;
 constexpr int kKStoreHigh = 0xB, kKRecallHigh = 0xD;
 constexpr int kStoreHigh = 0x4, kRecallHigh = 0x6;
 
@@ -43,6 +39,22 @@ void add(Findings& found, Severity severity, const char* name, std::string messa
     found.push_back(ProgramDiagnostic{severity, name, std::move(message), range, std::nullopt, unnecessary});
 }
 
+// The codes that do nothing, which published listings pad the memory with.
+bool is_empty_code(std::uint8_t code) { return code == 0x1F || code == 0x2F || code == 0x3F || code >= 0xF0; }
+
+bool only_empty_codes(const Steps& s, int from, int to) {
+    for (int p = from; p <= to; ++p)
+        if (!is_empty_code(s.code(p))) return false;
+    return true;
+}
+
+// Published listings fill the cells after the program with 00 or empty codes.
+bool only_padding(const Steps& s, int from, int to) {
+    for (int p = from; p <= to; ++p)
+        if (!is_empty_code(s.code(p)) && s.code(p) != Code::zero) return false;
+    return true;
+}
+
 void check_unreached(const Steps& s, Findings& found) {
     for (int p = 0; p < s.count();) {
         if (s.flow.reached[static_cast<std::size_t>(p)]) {
@@ -51,6 +63,10 @@ void check_unreached(const Steps& s, Findings& found) {
         }
         int end = p;
         while (end + 1 < s.count() && !s.flow.reached[static_cast<std::size_t>(end + 1)]) ++end;
+        if (only_empty_codes(s, p, end) || (end + 1 == s.count() && only_padding(s, p, end))) {
+            p = end + 1;
+            continue;
+        }
         const int last = s.address(end) + s.at(end).size() - 1;
         const std::string steps = last == s.address(p)
                                       ? "step " + two_digits(last)
@@ -76,13 +92,20 @@ void check_run_past_end(const Steps& s, Findings& found) {
     if (s.program.length() >= kProgramSteps) return;  // the counter goes round to step 00 instead
     if (!stops_somewhere(s)) return;
     int last = -1;
-    for (const int p : s.flow.predecessors[static_cast<std::size_t>(end)])
-        // After R/S the program goes on only when R/S is pressed again.
-        if (p < end && s.flow.reached[static_cast<std::size_t>(p)] && s.code(p) != Code::stop) last = std::max(last, p);
+    for (const int p : s.flow.predecessors[static_cast<std::size_t>(end)]) {
+        if (p >= end || !s.flow.reached[static_cast<std::size_t>(p)]) continue;
+        // After R/S the program goes on only when R/S is pressed again, past the padding too.
+        int q = p;
+        while (q > 0 && (is_empty_code(s.code(q)) || s.code(q) == Code::zero) &&
+               s.flow.predecessors[static_cast<std::size_t>(q)].size() == 1 &&
+               s.flow.predecessors[static_cast<std::size_t>(q)][0] == q - 1)
+            --q;
+        if (s.code(q) != Code::stop) last = std::max(last, p);
+    }
     if (last < 0) return;
     add(found, Severity::warning, "runs-past-end",
-        "the program can run on past its last step into the empty steps, which key 0 after 0 and never stop: end "
-        "it with STOP or a jump",
+        "the program can run on past its last step into the empty steps, which key 0 after 0 until the counter goes "
+        "round to step 00: end it with STOP or a jump",
         s.source(last));
 }
 
@@ -231,14 +254,23 @@ void check_loop_counters_zero(const Steps& s, Findings& found) {
 void check_known_values(const Steps& s, Findings& found) {
     for (int p = 0; p < s.count(); ++p) {
         const std::uint8_t code = s.code(p);
-        if (code != kDivideCode && code != kReciprocalCode && code != kRootCode && code != kLnCode && code != kLgCode)
+        if (code != Code::divide && code != Code::reciprocal && code != Code::square_root &&
+            code != Code::natural_logarithm && code != Code::common_logarithm)
             continue;
         const auto x = typed_number_before(s, p);
         if (!x) continue;
-        const bool by_zero = (code == kDivideCode || code == kReciprocalCode) && x->is_zero();
-        const bool negative = (code == kRootCode || code == kLnCode || code == kLgCode) && x->negative && !x->is_zero();
-        const bool log_of_zero = (code == kLnCode || code == kLgCode) && x->is_zero();
+        const bool by_zero = (code == Code::divide || code == Code::reciprocal) && x->is_zero();
+        const bool negative =
+            (code == Code::square_root || code == Code::natural_logarithm || code == Code::common_logarithm) &&
+            x->negative && !x->is_zero();
+        const bool log_of_zero = (code == Code::natural_logarithm || code == Code::common_logarithm) && x->is_zero();
         if (!by_zero && !negative && !log_of_zero) continue;
+        // 0 1/x has no use but the error display: programs stop so on purpose.
+        if (code == Code::reciprocal && by_zero && p >= 1 && s.code(p - 1) == Code::zero && !s.entry_key(p - 2)) {
+            add(found, Severity::note, "error-stop-on-purpose",
+                "0 F 1/X stops the program with the error display, as programs do on purpose", s.source(p));
+            continue;
+        }
         const std::string what = by_zero ? "a division by 0" : negative ? "of a negative number" : "of 0";
         add(found, Severity::warning, "value-known-bad",
             step_keys(code) + (by_zero ? " is " + what : " " + what) + ": the calculator stops with the error display",
@@ -261,11 +293,17 @@ void add_check_entries(std::string_view source, Program& program) {
     }
 }
 
+// And the addresses the source declares as starts by hand ("; entry: 32").
+void add_declared_entries(std::string_view source, Program& program) {
+    for (const auto& entry : read_entry_declaration(source).addresses) program.add_entry_at(entry.address);
+}
+
 }  // namespace
 
 void check_pitfalls(const AnalysisInput& input, Findings& found) {
     Program program = read_program(input.compiled);
     add_check_entries(input.source, program);
+    add_declared_entries(input.source, program);
     const FlowAnalysis flow = analyse_flow(program);
     const Steps steps{program, flow};
     if (flow.exact) {

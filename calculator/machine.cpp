@@ -604,7 +604,7 @@ bool Calculator::step() {
     facts.through = row.register_number;
     facts.named = indirect_named_;
     facts.one_digit = indirect_one_digit_;
-    last_step_macro_cycles_ = error_ ? error_macro_cycles(facts.next) : step_macro_cycles(code, row.time, facts);
+    last_step_macro_cycles_ = error_ ? error_macro_cycles(facts.next) : step_macro_cycles(row.time, facts);
     macro_cycles_ += last_step_macro_cycles_;
     if (go_on && !error_) return true;
     if (row.handler != Handler::unsupported) stop_reason_ = error_ ? StopReason::error : StopReason::stopped;

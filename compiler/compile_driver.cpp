@@ -186,6 +186,12 @@ int compile_word(Compilation& c, const std::string& word) {
 
 int line_number(const Compilation& c) { return c.line_at(c.tokenizer.line_counter()); }
 
+int failing_word_line(const Compilation& c) {
+    // A word missing at the end of the source is missing where the source ends.
+    if (c.status()[2] == kUnexpectedEnd) return line_number(c);
+    return c.line_at(c.tokenizer.word_line_counter());
+}
+
 std::string program_characters(const std::vector<Step>& steps) {
     std::string characters;
     for (const Step& step : steps) characters += step.code_text();
@@ -202,7 +208,7 @@ int compile_source(Compilation& c) {
         if (c.tokenizer.at_end()) break;
     }
     if (result != kStatementOk) {
-        c.status()[1] = "ERROR at line " + std::to_string(line_number(c));
+        c.status()[1] = "ERROR at line " + std::to_string(failing_word_line(c));
         return result;
     }
     return check_end_of_source(c);
@@ -237,7 +243,8 @@ CompileResult compile_source_text(std::string_view source, const CompileOptions&
     CompileResult result;
     if (status != kStatementOk) {
         result.diagnostic =
-            Diagnostic{c.status()[1], c.status()[2], line_number(c), error_word_line(c), c.failed_at_end};
+            Diagnostic{c.status()[1], c.status()[2], c.failed_at_end ? line_number(c) : failing_word_line(c),
+                       error_word_line(c), c.failed_at_end};
         result.diagnostic->range = c.failed_at_end ? c.end_error_range : c.tokenizer.word_range();
     }
     result.steps = std::move(c.program);

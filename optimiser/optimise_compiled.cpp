@@ -2,7 +2,7 @@
 
 #include "analysis/flow.h"
 #include "calculator/checks.h"
-#include "optimiser/entries.h"
+#include "analysis/entries.h"
 #include "optimiser/optimiser.h"
 #include "optimiser/scratch.h"
 

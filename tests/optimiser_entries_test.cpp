@@ -6,7 +6,7 @@
 
 #include "calculator/machine.h"
 #include "compiler/compile_driver.h"
-#include "optimiser/entries.h"
+#include "analysis/entries.h"
 #include "optimiser/optimise_compiled.h"
 
 namespace {

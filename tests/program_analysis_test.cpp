@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/diagnostic.h"
+#include "exchange/step_codes.h"
+#include "support/calculator_script.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -53,8 +58,7 @@ const std::vector<KindCase> kKinds{
      "$1E99 STOP\n"},
     {"label-digits-only", Severity::warning, "1\n10:\nSTOP\n", "10", "no word can reach", "1\nten:\nSTOP\n"},
     {"label-unused", Severity::warning, "top: 1 STOP\n", "top", "never used", "top: 1 GOTO top\n"},
-    {"label-unused", Severity::warning, "1 STOP\nnext: 2 STOP\n", "next", "never used",
-     "1 STOP GOTO 00\nby_hand: 2 STOP\n"},
+    {"label-unused", Severity::warning, "1 ENTER\nnext: 2 STOP\n", "next", "never used", "1 STOP\nby_hand: 2 STOP\n"},
     {"program-too-long", Severity::warning, words("NOP", 106), "NOP", "106 steps", words("NOP", 105)},
     {"steps-unreachable", Severity::warning, "1 STOP GOTO 00 2 3\n", "2", "steps 04 to 05 are never reached",
      "1 STOP\nhere: 2 3 GOTO here\n"},
@@ -77,6 +81,16 @@ const std::vector<KindCase> kKinds{
     {"value-known-bad", Severity::warning, "5 ENTER 0 / STOP\n", "/", "division by 0", "5 ENTER 2 / STOP\n"},
     {"value-known-bad", Severity::warning, "4 /-/ SQR STOP\n", "SQR", "negative", "4 SQR STOP\n"},
     {"value-known-bad", Severity::warning, "0 LN STOP\n", "LN", "of 0", "1 LN STOP\n"},
+    {"value-known-bad", Severity::warning, "$0.0 1/X STOP\n", "1/X", "division by 0", "$0.5 1/X STOP\n"},
+    {"error-stop-on-purpose", Severity::note, "STOP 0 1/X\n", "1/X", "on purpose", "STOP 2 1/X\n"},
+    {"steps-unreachable", Severity::warning, "1 STOP GOTO 00 ?F0 SIN\n", "?F0", "steps 04 to 05",
+     "1 STOP GOTO 00 ?F0 ?FF\n"},
+    {"steps-unreachable", Severity::warning, "1 STOP GOTO 00 0 0 SIN\n", "0", "steps 04 to 06",
+     "1 STOP GOTO 00 0 0 ?FF\n"},
+    {"steps-unreachable", Severity::warning, "1 STOP GOTO 00 2 SIN STOP\n", "2", "steps 04 to 06",
+     "; entry: 4\n1 STOP GOTO 00 2 SIN STOP\n"},
+    {"runs-past-end", Severity::warning, "X<>0 03 STOP 2 ?FF\n", "?FF", "goes round to step 00",
+     "X<>0 03 STOP 2 STOP ?FF ?FF\n"},
     {"register-name-unknown", Severity::note, "#reg 3 count\n=cont\n", "cont", "did you mean COUNT?",
      "#reg 3 count\n=count\n"},
     {"if-with-blanks", Severity::note, "IF (X<0) THEN 1 ENDIF\n", "IF (X<0) THEN", "IF(X<0)THEN",
@@ -144,6 +158,70 @@ TEST(ProgramAnalysis, PositionsCountLinesAsEditorsShowThem) {
         EXPECT_EQ(at.line, c.line) << c.source;
         EXPECT_EQ(at.column, c.column) << c.source;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> fields_of(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const auto bar = line.find(" | ", start);
+        fields.push_back(line.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 3;
+    }
+    return fields;
+}
+
+std::string codes_of(const CompileResult& compiled) {
+    std::string codes;
+    for (const Step& step : compiled.steps) codes += (codes.empty() ? "" : " ") + hex_code(step.code);
+    return codes;
+}
+
+// Each pitfall as the simulator showed it (tests/data/analysis/pitfalls.txt):
+// the model shows the same, and the analysis finds the pitfall in the program
+// that has it and not in its control.
+TEST(ProgramAnalysis, ThePitfallsAreWhatTheSimulatorShowed) {
+    std::istringstream lines(read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/analysis/pitfalls.txt"));
+    std::set<std::string> kinds;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = fields_of(line);
+        ASSERT_EQ(f.size(), 5u) << line;
+        const bool control = f[0].front() == '!';
+        const std::string kind = control ? f[0].substr(1) : f[0];
+        const CompileResult compiled = compile_source_text(f[1]);
+        ASSERT_TRUE(compiled.ok()) << f[1];
+        EXPECT_EQ(codes_of(compiled), f[2]) << f[1];
+
+        std::string script = "code " + f[2] + "\n";
+        std::istringstream keys(f[3]);
+        for (std::string key; keys >> key;) script += key == "RS" ? "run 5000\n" : "key " + key + "\n";
+        const std::string shown = run_calculator_script(script + "display\nstate\n");
+        const std::string expected_display = f[4].substr(0, f[4].find(';'));
+        if (expected_display == "running") {
+            EXPECT_NE(shown.find("timeout"), std::string::npos) << line;
+        } else {
+            std::istringstream out(shown);
+            std::string display;
+            std::getline(out, display);
+            std::istringstream parts(display.substr(8));
+            std::string collapsed;
+            for (std::string part; parts >> part;) collapsed += (collapsed.empty() ? "" : " ") + part;
+            EXPECT_EQ(collapsed, expected_display) << line;
+        }
+        for (std::size_t at = f[4].find("; "); at != std::string::npos; at = f[4].find("; ", at + 2)) {
+            const std::string held = f[4].substr(at + 2, f[4].find(';', at + 2) - at - 2);
+            EXPECT_NE(shown.find(held + "\n"), std::string::npos) << line << "\n  model:\n" << shown;
+        }
+
+        EXPECT_EQ(find_kind(analyse_program(f[1], compiled), kind) == nullptr, control) << line;
+        kinds.insert(kind);
+    }
+    EXPECT_EQ(kinds.size(), 7u);
 }
 
 }  // namespace

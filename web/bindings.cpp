@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/flow.h"
+#include "analysis/inputs.h"
+#include "analysis/program.h"
 #include "calculator/checks.h"
 #include "calculator/display.h"
 #include "calculator/machine.h"
@@ -40,7 +43,7 @@ std::vector<std::uint8_t> step_bytes(const std::vector<Step>& steps) {
 }
 
 // A source compiled once; the page asks for the rows it shows and the files it saves.
-class Program {
+class WebProgram {
 public:
     val compile(const std::string& source) {
         return compile_result(compile_source_text(source, CompileOptions{1, false}));
@@ -96,6 +99,17 @@ public:
         if (kind == "c3") return c3_file_text(program_characters(result_.steps));
         if (kind == "hex") return hex_dump_text(step_bytes(result_.steps));
         return {};
+    }
+
+    // The registers to set before B/O R/S ("R0", ...), for the printed listing.
+    val inputs() const {
+        val out = val::array();
+        if (!result_.ok() || result_.steps.size() > kProgramSteps) return out;
+        const Program program = read_program(result_);
+        const LocationSet registers = registers_read_before_set(program, analyse_flow(program));
+        for (int r = 0; r < kMemoryRegisters; ++r)
+            if (registers & register_bit(r)) out.call<void>("push", text(location_name(kR0 + r)));
+        return out;
     }
 
 private:
@@ -292,12 +306,13 @@ private:
 EMSCRIPTEN_BINDINGS(brindlemark) {
     emscripten::function("openFile", &open_file);
     emscripten::function("importListing", &import_listing);
-    emscripten::class_<Program>("Program")
+    emscripten::class_<WebProgram>("Program")
         .constructor<>()
-        .function("compile", &Program::compile)
-        .function("compileOptimised", &Program::compile_optimised)
-        .function("rows", &Program::rows)
-        .function("file", &Program::file);
+        .function("compile", &WebProgram::compile)
+        .function("compileOptimised", &WebProgram::compile_optimised)
+        .function("rows", &WebProgram::rows)
+        .function("file", &WebProgram::file)
+        .function("inputs", &WebProgram::inputs);
     emscripten::class_<Checks>("Checks").constructor<>().function("find", &Checks::find).function("run", &Checks::run);
     emscripten::class_<WebCalculator>("Calculator")
         .constructor<>()

@@ -6,6 +6,8 @@
   const REGISTERS = '0123456789abcde';
   // A file larger than this is no program of this calculator, nor its source.
   const OPEN_LIMIT = 8 << 20;
+  // The choices of speed: how many times the calculator's pace, 0 as fast as the model goes.
+  const SPEEDS = { fast: 0, pace: 1, pace10: 10, pace100: 100 };
 
   let module = null;
   let program = null;       // the compiled source
@@ -54,6 +56,7 @@
     $('held-program').textContent = compiled.ok ? ''
       : loadedCodes ? 'The calculator holds the last program that compiled.' : 'The calculator holds no program yet.';
     saveSourceSoon();
+    printSheetSoon();
     checkSoon();
     timings.inputs.push(performance.now() - started);
   }
@@ -68,6 +71,21 @@
       (optimised.warnings.length ? ` — ${optimised.warnings.join('; ')}` : '') + (rewrites ? '' : ', nothing to rewrite');
     // The explanation names the source as "source"; the lines are the editor's.
     $('optimised-explanation').textContent = rewrites.replace(/^source:/gm, 'line ');
+  }
+
+  // The printed listing follows the program a moment after it changes.
+  let printTimer = 0;
+  function printSheetSoon() {
+    clearTimeout(printTimer);
+    printTimer = setTimeout(drawPrintSheet, 300);
+  }
+  function drawPrintSheet() {
+    clearTimeout(printTimer);
+    if (!compiled) return;
+    const ok = compiled.ok;
+    PrintSheet.draw($('print-sheet'), { source: $('source').value, steps: compiled.steps,
+                                        rows: ok ? program.rows(0, compiled.steps) : [], inputs: ok ? program.inputs() : [],
+                                        error: ok ? '' : `line ${compiled.error.line}: ${compiled.error.message}` });
   }
 
   let saveTimer = 0;
@@ -513,7 +531,7 @@
     $('continue').addEventListener('click', () => startRun(false));
     $('stop').addEventListener('click', () => runner.stop());
     $('single-step').addEventListener('click', singleStep);
-    $('speed').addEventListener('change', () => { runner.pace = $('speed').value === 'pace'; remember(); });
+    $('speed').addEventListener('change', () => { runner.pace = SPEEDS[$('speed').value]; remember(); });
     $('optimise').addEventListener('change', () => { compileNow(); remember(); });
     $('error').addEventListener('click', () => compiled && !compiled.ok && revealLine(compiled.error.line));
     $('open').addEventListener('click', () => $('open-file').click());
@@ -561,6 +579,7 @@
       if (keyboard.pressPhysical(event)) event.preventDefault();
     });
     window.addEventListener('pagehide', () => { saveSource(); saveState(); });
+    window.addEventListener('beforeprint', drawPrintSheet);
     window.addEventListener('hashchange', openShared);
   }
 
@@ -584,7 +603,7 @@
     wire();
     if (!module.Calculator.prototype.lastStepSeconds)
       $('speed').options[1].textContent = `Calculator's pace (about ${Runner.APPROXIMATE_STEP_SECONDS} s a step)`;
-    if (settings.speed === 'pace') { $('speed').value = 'pace'; runner.pace = true; }
+    if (Object.hasOwn(SPEEDS, settings.speed)) { $('speed').value = settings.speed; runner.pace = SPEEDS[settings.speed]; }
     $('optimise').checked = settings.optimise === true;
     if ([0, 1, 2].includes(settings.angle)) {
       angle = settings.angle;

@@ -296,15 +296,23 @@ try {
   await click_keys(page, ['CX', '5']);
   check('the page answers after the stop', (await shown(page)) === '5.', await shown(page));
 
-  // The calculator's pace: the program is still running after the click, and ends with its result.
-  await page.select('#speed', 'pace');
-  await type_source(page, '4 2 STOP\n');
-  await page.click('#run');
-  const pacing = await page.evaluate(() => document.body.dataset.running);
-  await settle(page);
-  check("at the calculator's pace a run takes its time and ends as a fast one", pacing === 'true' &&
-        (await shown(page)) === '42.', `${pacing} ${await shown(page)}`);
+  // Each speed: a paced program is still running after the click, and each ends with the result of a fast one.
+  await type_source(page, '0 STO 1 4 STO 0\nloop:\n1 RCL 1 + STO 1\nL0 loop\nRCL 1\nSTOP\n');
+  for (const [speed, label] of [['fast', 'As fast as possible'],
+                                ['pace', "Calculator's pace: each step its own time"],
+                                ['pace10', "×10: ten times the calculator's pace"],
+                                ['pace100', "×100: a hundred times the calculator's pace"]]) {
+    await page.select('#speed', speed);
+    await page.click('#run');
+    const pacing = await page.evaluate(() => document.body.dataset.running);
+    await settle(page);
+    const chosen = await page.$eval('#speed', (e) => e.selectedOptions[0].textContent);
+    check(`speed ${speed}: "${label}", the run ends with the result of a fast one`,
+          (speed === 'fast' || pacing === 'true') && chosen === label && (await shown(page)) === '4.',
+          `${pacing} ${chosen} ${await shown(page)}`);
+  }
   await page.select('#speed', 'fast');
+  await type_source(page, '4 2 STOP\n');
 
   // Latin labels on the keys and in the listing, and back.
   await page.click('input[name="labels"][value="latin"]');
@@ -600,6 +608,38 @@ try {
     await context.close();
   }
 
+  // Printing gives the listing alone: ten steps a row with the calculator's keys, the registers to set,
+  // how to start, on one A4 sheet.
+  {
+    const printing = await open_page();
+    await printing.select('#examples', 'factorial');
+    await printing.waitForFunction(() => document.querySelector('#print-sheet h1')?.textContent.startsWith('The factorial'));
+    await printing.emulateMediaType('print');
+    const sheet = await printing.evaluate(() => {
+      const shownElements = [...document.body.children].filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id);
+      const rows = [...document.querySelectorAll('#print-sheet tbody tr')].map((tr) =>
+        [...tr.cells].map((cell) => cell.querySelector('b')?.textContent ?? cell.textContent));
+      return { shownElements, rows, registers: document.querySelector('#print-sheet .registers').textContent,
+               start: document.querySelector('#print-sheet .start').textContent };
+    });
+    const pdf = Buffer.from(await printing.pdf({ format: 'A4', preferCSSPageSize: true }));
+    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+    check('printing gives the listing alone, ten steps a row with the calculator\'s keys, on one A4 sheet',
+          sheet.shownElements.join(' ') === 'print-sheet' && sheet.rows.length === 1 && sheet.rows[0].length === 11 &&
+          sheet.rows[0].slice(0, 4).join(' ') === '00 П 0 1 ИП 0' && pages === 1, JSON.stringify([sheet, pages]));
+    check('the printed listing says the registers to set and how to start',
+          sheet.registers === 'No register needs setting before the start.' &&
+          sheet.start === 'To start: В/О С/П. For example: 5 В/О С/П shows 120.', JSON.stringify(sheet));
+    await printing.emulateMediaType('screen');
+    // A program that reads registers it never stores into: they are named, with their #reg names.
+    await type_source(printing, '; rate\n#reg 5 rate\n@rate @(7) *\nSTOP\n');
+    await printing.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const full = await printing.evaluate(() => document.querySelector('#print-sheet .registers').textContent);
+    check('the printed listing names the registers a program reads before it sets them',
+          full === 'Registers to set: R5 (rate), R7.', full);
+    await printing.close();
+  }
+
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
   await page.evaluate((text) => {
@@ -672,6 +712,36 @@ try {
             shown_tab.scroll <= viewport.width && shown_tab.small.length === 0 && shown_tab.outside.length === 0,
             JSON.stringify(shown_tab));
     }
+    await context.close();
+  }
+
+  // A small phone: every key and the run controls on the first screen of the calculator, in either
+  // labels, keys of at least 44 px; in the source tab the error shows beside the editor.
+  {
+    const context = await browser.createBrowserContext();
+    const small = await open_page(page_url, { width: 360, height: 640, isMobile: true, hasTouch: true }, context);
+    const first_screen = (p) => p.evaluate(() => {
+      const controls = [...document.querySelectorAll('#keyboard button, .run-bar button, .run-bar select')];
+      return controls.filter((e) => {
+        const r = e.getBoundingClientRect();
+        return r.top < 0 || r.bottom > window.innerHeight || r.left < 0 || r.right > window.innerWidth ||
+          (e.matches('#keyboard button') && (r.width < 44 || r.height < 44));
+      }).map((e) => e.id || e.dataset.key);
+    });
+    for (const labels of ['cyrillic', 'latin']) {
+      await small.click(`input[name="labels"][value="${labels}"]`);
+      const off = await first_screen(small);
+      check(`360×640, ${labels} labels: every key and the run controls on the first screen`, off.length === 0, JSON.stringify(off));
+    }
+    await small.screenshot({ path: `${shots}/phone-360x640.png` });
+    await small.click('#tabs button[data-tab="source"]');
+    await type_source(small, '1 +\nFOO\n');
+    const error_box = await small.$eval('#error', (e) => ({ text: e.textContent, ...e.getBoundingClientRect().toJSON() }));
+    const editor_box = await small.$eval('#editor', (e) => e.getBoundingClientRect().toJSON());
+    check('360×640: the error shows beside the editor without scrolling', error_box.text.startsWith('line 2:') &&
+          error_box.top >= 0 && error_box.bottom <= 640 && error_box.bottom <= editor_box.top + 1,
+          JSON.stringify([error_box, editor_box]));
+    await small.screenshot({ path: `${shots}/phone-source-360x640.png` });
     await context.close();
   }
 

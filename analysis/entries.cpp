@@ -1,4 +1,4 @@
-#include "optimiser/entries.h"
+#include "analysis/entries.h"
 
 #include <optional>
 #include <sstream>
