@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bash tests/fuzz_explore.sh [SECONDS]" >&2; exit 2; }
 
-bash tests/fuzz_build.sh > build-fuzz.log 2>&1 || { cat build-fuzz.log; exit 1; }
-rm -f build-fuzz.log
+build_log=$(mktemp)
+bash tests/fuzz_build.sh > "$build_log" 2>&1 || { cat "$build_log"; exit 1; }
+rm -f "$build_log"
 
 # A file name for what the log reports: kind_file_line (or kind alone), a-z 0-9 _ only.
 finding_name() {
