@@ -6,4 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_SANITIZE=ON \
     -DBRINDLEMARK_FUZZERS=ON -DBRINDLEMARK_TESTS=OFF -DBRINDLEMARK_WERROR=ON
-cmake --build build-fuzz -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# The test script passes its own (nothing when a make shares out the job slots).
+cmake --build build-fuzz ${FUZZ_BUILD_JOBS--j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"}

@@ -11,29 +11,52 @@
 #     vscode    the VS Code extension: grammar, client and .vsix
 #     fuzz      each fuzzer replays its corpus, then runs a fixed number of new
 #               inputs from a fixed seed, all fuzzers at once
-# The result depends only on the commit: no stage runs for a time.
 #   JOBS  parallel build and test jobs (default: the number of cores)
+# One stage runs in the foreground. Several run side by side under one make,
+# whose JOBS job slots their builds share, each stage's output in
+# build-logs/STAGE.log; a stage that fails shows the end of its log.
+# The result depends only on the commit: no stage runs for a time.
 # tests/fuzz_explore.sh fuzzes for a time, from random seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 all_stages=(native sanitize windows web vscode fuzz)
 
+# Within the stages' make the builds take their job slots from it.
+if [ -n "${BRINDLEMARK_SHARED_SLOTS:-}" ]; then
+    build_jobs=()
+else
+    build_jobs=(-j "$jobs")
+fi
+build() { cmake --build "$1" "${build_jobs[@]}" "${@:2}"; }
+
+logged=false
+if [ "${1:-}" = --logged ]; then
+    logged=true
+    shift
+fi
 stages=("$@")
 [ "${#stages[@]}" -gt 0 ] || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
-    if [[ " ${all_stages[*]} " != *" $stage "* ]]; then
+    if [[ " ${all_stages[*]} native_program " != *" $stage "* ]]; then
         echo "usage: bash tests/run_all_tests.sh [$(IFS='|' && echo "${all_stages[*]}") ...]" >&2
         exit 2
     fi
 done
 
-# The native build's program, which the Windows and web stages compare with.
 native_configure() { cmake -S . -B build -DBRINDLEMARK_BENCHMARKS=ON -DBRINDLEMARK_WERROR=ON; }
+
+# The native build's program, which the Windows and web stages compare with;
+# within the stages' make it is built before them.
+stage_native_program() {
+    native_configure > /dev/null
+    build build --target brindlemark
+}
+need_native_program() { [ -n "${BRINDLEMARK_SHARED_SLOTS:-}" ] || stage_native_program; }
 
 stage_native() {
     native_configure
-    cmake --build build -j "$jobs"
+    build build
     ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
     # A benchmark that stops building or crashes is caught; its figures mean nothing here.
     build/bench/brindlemark_benchmarks --benchmark_min_time=0.001 > build/bench/smoke.log 2>&1 ||
@@ -44,30 +67,28 @@ stage_native() {
 stage_sanitize() {
     CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON
-    cmake --build build-sanitize -j "$jobs"
+    build build-sanitize
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 }
 
 stage_windows() {
-    native_configure > /dev/null
-    cmake --build build -j "$jobs" --target brindlemark
+    need_native_program
     # A Wine of its own, and no display: a message box then returns at once.
     export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
     unset DISPLAY WAYLAND_DISPLAY
     cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DBRINDLEMARK_NATIVE_EXECUTABLE="$PWD/build/brindlemark" -DBRINDLEMARK_WERROR=ON
-    cmake --build build-windows -j "$jobs"
+    build build-windows
     wineboot --init > /dev/null 2>&1 || true
     ctest --test-dir build-windows --output-on-failure --no-tests=error
 }
 
 stage_web() {
-    native_configure > /dev/null
-    cmake --build build -j "$jobs" --target brindlemark
+    need_native_program
     mkdir -p build-web
     emcmake cmake -S . -B build-web -DBRINDLEMARK_WEB=ON -DCMAKE_BUILD_TYPE=Release > build-web/configure.log 2>&1 ||
         { cat build-web/configure.log; return 1; }
-    cmake --build build-web -j "$jobs"
+    build build-web
     mkdir -p build-web/node
     cp tests/web/package.json tests/web/package-lock.json tests/web/page_test.mjs build-web/node/
     (cd build-web/node && npm ci --no-audit --no-fund --loglevel=error)
@@ -98,7 +119,7 @@ replay_and_fuzz() {
 }
 
 stage_fuzz() {
-    bash tests/fuzz_build.sh
+    FUZZ_BUILD_JOBS="${build_jobs[*]}" bash tests/fuzz_build.sh
     local fuzzer target pids=() targets=() failed=0
     for fuzzer in build-fuzz/fuzz/fuzz_*; do
         [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
@@ -123,18 +144,64 @@ stage_fuzz() {
     [ "$failed" -eq 0 ] && [ "${#targets[@]}" -eq "${#fuzz_runs[@]}" ]
 }
 
-started=$SECONDS
-current=""
-stage_started=$SECONDS
-trap 'status=$?; [ "$status" -eq 0 ] || [ -z "$current" ] || echo "== $current: failed after $((SECONDS - stage_started)) s"' EXIT
-
-bash tests/install_missing_packages.sh
-for stage in "${stages[@]}"; do
+# One stage in the foreground, its time at its end.
+run_stage() {
+    local stage=$1
     current=$stage
     stage_started=$SECONDS
     echo "== $stage"
     "stage_$stage"
     echo "== $stage: $((SECONDS - stage_started)) s"
-done
+    current=""
+}
+
+# One stage of the stages' make: its output in its log, its time (or its log's end) here.
+run_logged_stage() {
+    local stage=$1 log=build-logs/$1.log status=0
+    mkdir -p build-logs
+    BRINDLEMARK_SHARED_SLOTS=1 bash "$0" "$stage" > "$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n 150 "$log"
+        echo "== $stage: failed, its whole output is in $log"
+        return "$status"
+    fi
+    tail -n 1 "$log"
+}
+
+# The stages side by side: the Windows and web stages and the native tests after
+# the native program, all builds within the same JOBS slots.
+run_stages_together() {
+    mkdir -p build-logs
+    {
+        echo ".PHONY: native_program ${stages[*]}"
+        echo "all: ${stages[*]}"
+        echo "native_program:"
+        printf '\t+@bash %s --logged native_program\n' "$0"
+        for stage in "${stages[@]}"; do
+            case $stage in
+                native | windows | web) echo "$stage: native_program" ;;
+                *) echo "$stage:" ;;
+            esac
+            printf '\t+@bash %s --logged %s\n' "$0" "$stage"
+        done
+    } > build-logs/stages.mk
+    make --no-print-directory -k -j "$jobs" -f build-logs/stages.mk all
+}
+
 current=""
-[ "${#stages[@]}" -eq 1 ] || echo "== ${stages[*]}: $((SECONDS - started)) s"
+stage_started=$SECONDS
+trap 'status=$?; [ "$status" -eq 0 ] || [ -z "$current" ] || echo "== $current: failed after $((SECONDS - stage_started)) s"' EXIT
+
+if $logged; then
+    run_logged_stage "${stages[0]}"
+elif [ "${#stages[@]}" -eq 1 ]; then
+    [ -n "${BRINDLEMARK_SHARED_SLOTS:-}" ] || bash tests/install_missing_packages.sh
+    run_stage "${stages[0]}"
+else
+    started=$SECONDS
+    bash tests/install_missing_packages.sh
+    status=0
+    run_stages_together || status=$?
+    echo "== ${stages[*]}: $((SECONDS - started)) s$([ "$status" -eq 0 ] || echo ", failed")"
+    exit "$status"
+fi
