@@ -79,11 +79,46 @@ Built entry_key(Handler handler) {
             set(s, kFresh, number | bit(kFresh));
             break;
         }
-        default: {
+        case Handler::enter_exponent: {
             // EE takes over the number the display shows, X's or the one left, with a digit first.
             const LocationSet all = kStackLocations | bit(kX1) | kEntryLocations;
             for (const int l : {kX, kY, kZ, kT, kEntry, kLift, kFresh, kTyped}) set(s, l, all);
+            break;
         }
+        // No entry keys: their rows do not say Lift::entry.
+        case Handler::clear_x:
+        case Handler::enter:
+        case Handler::recall_last_x:
+        case Handler::swap:
+        case Handler::rotate:
+        case Handler::push_pi:
+        case Handler::copy_y:
+        case Handler::binary:
+        case Handler::raise:
+        case Handler::unary:
+        case Handler::arithmetic_unary:
+        case Handler::unary_angle:
+        case Handler::exact_unary:
+        case Handler::random_number:
+        case Handler::logical:
+        case Handler::larger:
+        case Handler::nothing:
+        case Handler::error:
+        case Handler::unsupported:
+        case Handler::stop:
+        case Handler::go_to:
+        case Handler::go_sub:
+        case Handler::return_from_subroutine:
+        case Handler::test:
+        case Handler::loop:
+        case Handler::hang:
+        case Handler::store:
+        case Handler::recall:
+        case Handler::indirect_test:
+        case Handler::indirect_go_to:
+        case Handler::indirect_go_sub:
+        case Handler::indirect_store:
+        case Handler::indirect_recall: return unknown();
     }
     b.effect.failure_sources = s;
     return b;
@@ -117,8 +152,35 @@ Flow flow_of(Handler handler) {
         case Handler::indirect_test:
         case Handler::indirect_go_to:
         case Handler::indirect_go_sub: return Flow::computed;
-        default: return Flow::next;
+        case Handler::digit:
+        case Handler::point:
+        case Handler::change_sign:
+        case Handler::enter_exponent:
+        case Handler::clear_x:
+        case Handler::enter:
+        case Handler::recall_last_x:
+        case Handler::swap:
+        case Handler::rotate:
+        case Handler::push_pi:
+        case Handler::copy_y:
+        case Handler::binary:
+        case Handler::raise:
+        case Handler::unary:
+        case Handler::arithmetic_unary:
+        case Handler::unary_angle:
+        case Handler::exact_unary:
+        case Handler::random_number:
+        case Handler::logical:
+        case Handler::larger:
+        case Handler::nothing:
+        case Handler::error:
+        case Handler::unsupported:
+        case Handler::store:
+        case Handler::recall:
+        case Handler::indirect_store:
+        case Handler::indirect_recall: return Flow::next;
     }
+    return Flow::next;
 }
 
 // A code's effect from its row in the calculator's table. Every code but the
@@ -169,6 +231,7 @@ Built describe(std::uint8_t code) {
             set(s, kX, xy);
             break;
         case Handler::unary:
+        case Handler::arithmetic_unary:
         case Handler::unary_angle: b.facts.may_fail = true; break;  // X comes from X
         case Handler::exact_unary:
         case Handler::nothing: break;
@@ -200,7 +263,14 @@ Built describe(std::uint8_t code) {
             push(s, kRegisterLocations);
             b.effect.reads = register_bit(r);
             break;
-        default: return unknown();
+        // К СЧ's numbers come from a state the optimiser does not follow; the model does not run the rest.
+        case Handler::random_number:
+        case Handler::unsupported: return unknown();
+        // Handled above.
+        case Handler::digit:
+        case Handler::point:
+        case Handler::change_sign:
+        case Handler::enter_exponent: return entry_key(row.handler);
     }
     // After an error without a result the stack is as it was; after one whose
     // result is too large the operation is done. X1 has taken X either way.

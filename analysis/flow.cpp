@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "analysis/code_facts.h"
+#include "analysis/value_classes.h"
 
 namespace {
 
@@ -79,12 +80,20 @@ void fill_predecessors(FlowAnalysis& flow) {
             add_unique(flow.predecessors[static_cast<std::size_t>(s)], static_cast<int>(p));
 }
 
-// Stops other than those of number entry: R/S, a code that hangs, an error.
+// Stops other than those of number entry: R/S, a code that hangs, an error,
+// a step that shows X where X may be too large to show.
 void mark_stops(const Program& program, FlowAnalysis& flow) {
     for (std::size_t p = 0; p < program.instructions.size(); ++p) {
         const CodeFacts& facts = facts_at(program, static_cast<int>(p));
-        flow.may_stop[p] = facts.flow == Flow::stop || facts.flow == Flow::hang || facts.may_fail || !facts.known;
+        const std::uint8_t code = program.instructions[p].code;
+        flow.may_stop[p] = facts.flow == Flow::stop || facts.flow == Flow::hang || facts.may_fail || !facts.known ||
+                           (shows_x(code) && unshowable_x_after(code, flow.unshowable[p]));
     }
+}
+
+// On the paths without return stacks, which are more than the exact ones.
+void find_unshowable(const Program& program, FlowAnalysis& flow) {
+    flow.unshowable = unshowable_locations(program, flow.successors, flow.entry);
 }
 
 // A number may be being typed where an instruction starts: at step 00 (B/O
@@ -226,6 +235,7 @@ FlowAnalysis analyse_flow(const Program& program) {
     flow.nothing_called.assign(static_cast<std::size_t>(count) + 1, true);
     flow.may_stop.assign(static_cast<std::size_t>(count), false);
     flow.typing_possible.assign(static_cast<std::size_t>(count) + 1, true);
+    flow.unshowable.assign(static_cast<std::size_t>(count) + 1, kValueLocations);
 
     std::vector<int> entries;
     if (count > 0) entries.push_back(0);
@@ -239,8 +249,9 @@ FlowAnalysis analyse_flow(const Program& program) {
 
     // The stops of number entry come from the paths into each number: found
     // first on the paths without return stacks, which are more.
-    mark_stops(program, flow);
     without_stacks(program, flow);
+    find_unshowable(program, flow);
+    mark_stops(program, flow);
     mark_number_entry(program, flow);
 
     flow.exact = !program.addresses_fixed() && follow_return_stacks(program, entries, flow);

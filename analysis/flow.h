@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/locations.h"
 #include "analysis/program.h"
 
 // Where a program can go: the successors of each instruction, which
@@ -32,8 +33,11 @@ struct FlowAnalysis {
     // B/O with nothing called goes to step 01: the instruction there, or -1.
     int step_01 = -1;
     bool returns_to_step_01 = false;  // some B/O may do that
-    // Per instruction: it may stop the program (R/S, an error).
+    // Per instruction: it may stop the program (R/S, an error, X too large to show shown).
     std::vector<bool> may_stop;
+    // Per instruction (and the end): the locations that may hold a value the
+    // display cannot show where it starts (analysis/value_classes.h).
+    std::vector<LocationSet> unshowable;
     // Per instruction: a number may be being typed when it starts (after a
     // digit, at step 00, or after a stop, where a number typed by hand goes on).
     std::vector<bool> typing_possible;

@@ -17,36 +17,6 @@ int address_of_byte(std::uint8_t byte) {
     return -1;
 }
 
-std::string prefix_keys(Prefix prefix) {
-    if (prefix == Prefix::f) return "F ";
-    if (prefix == Prefix::k) return "K ";
-    return {};
-}
-
-// The keys of a step as the compiler writes them: the word's prefix key, the
-// word and a blank, the register digit; number keys bare.
-std::string compiler_keys(std::uint8_t code) {
-    if (code <= Code::nine) return std::string(1, static_cast<char>('0' + code));
-    if (code == Code::point) return ".";
-    if (code == Code::change_sign) return "/-/";
-    if (code == Code::enter_exponent) return "EE";
-    const int high = code >> 4;
-    if (high == 4 || high == 6) {
-        const int r = code & 15;
-        return std::string(high == 4 ? "STO " : "RCL ") + "0123456789abcdef"[r];
-    }
-    for (int index = 1; index <= instruction_count(); ++index) {
-        const Instruction& entry = instruction(index);
-        if (entry.group < kPlainKeys || entry.group > kJumps) continue;
-        bool plain_ascii = true;
-        for (const char c : entry.name) plain_ascii &= static_cast<unsigned char>(c) < 0x80;
-        const InstructionForm form = instruction_form(index);
-        if (plain_ascii && form.direct_code == code) return prefix_keys(form.prefix) + std::string(entry.name) + " ";
-    }
-    const std::string keys = step_keys(code);
-    return keys.empty() ? unnamed_code_word(code) : keys;
-}
-
 }  // namespace
 
 int Program::position_of(int id) const {

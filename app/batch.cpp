@@ -6,8 +6,12 @@
 #include "app/compile_command.h"
 #include "app/exit_codes.h"
 #include "app/settings.h"
+#include "platform/byte_reader.h"
 #include "platform/exit_status.h"
+#include "platform/file.h"
 #include "platform/text_case.h"
+#include "platform/text_lines.h"
+#include "platform/utf8.h"
 
 bool load_batch_command(const std::string& path, BatchCommand& command) {
     FourLines lines;
@@ -31,6 +35,18 @@ int batch_import_from_c3(Session& session, const BatchCommand& command) {
 
 int batch_convert_codes(Session& session, const BatchCommand& command) {
     return write_source_from_codes(command.source_path, command.fourth_line, session, {command.file_path});
+}
+
+std::string overlong_command_file_line(const std::string& path) {
+    // Read again only as far as a program file may go: the reason is for a person, not the limit.
+    std::string bytes;
+    if (!read_whole_file(path, bytes, kMaxProgramFileBytes) || bytes.size() <= kMaxSettingsFileBytes) return {};
+    ByteReader reader(without_byte_order_mark(bytes));
+    for (int line = 1; line <= 4 && !reader.at_end(); ++line)
+        if (read_text_line(reader).size() > kMaxSettingsFileBytes)
+            return "line " + std::to_string(line) + " is longer than a command file may be (" +
+                   std::to_string(kMaxSettingsFileBytes >> 10) + " KiB)";
+    return {};
 }
 
 int run_batch(Session& session, const BatchCommand& command) {

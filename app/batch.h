@@ -17,6 +17,11 @@ struct BatchCommand {
 // False, and nothing changed, when the command file cannot be read.
 bool load_batch_command(const std::string& path, BatchCommand& command);
 
+// Why a command file that load_batch_command could not read is none, when one
+// of its four lines is longer than a command file may be ("line 2 is longer
+// than ..."); empty for any other cause.
+std::string overlong_command_file_line(const std::string& path);
+
 // Carries out the command (2 compile, 7 import from a C3 file, 8 convert a
 // code string) and gives the exit code.
 int run_batch(Session& session, const BatchCommand& command);

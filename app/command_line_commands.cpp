@@ -2,20 +2,41 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <utility>
 
+#include "analysis/diagnostic.h"
 #include "app/exchange_commands.h"
 #include "app/run_command.h"
 #include "calculator/checks.h"
 #include "lsp/language_server.h"
+#include "platform/edit_distance.h"
 
 #ifndef BRINDLEMARK_VERSION
 #define BRINDLEMARK_VERSION "unknown"
 #endif
 
 namespace {
+
+// --seed N: any number of 64 bits, written in decimal digits; a larger one is
+// refused rather than taken for another.
+CLI::Option* add_seed_option(CLI::App& command, std::uint64_t& seed) {
+    return command
+        .add_option_function<std::string>(
+            "--seed",
+            [&seed](const std::string& text) {
+                std::uint64_t value = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size())
+                    throw CLI::ValidationError("--seed", "bad seed '" + text + "' (0 to 18446744073709551615)");
+                seed = value;
+            },
+            "the seed of К СЧ's random numbers (default 0)")
+        ->type_name("N");
+}
 
 template <typename Enum>
 struct Choice {
@@ -76,6 +97,10 @@ CommandAction define_compile(CLI::App& command) {
                                              "a shorter program that does the same, proved on the calculator model");
     command.add_flag("--explain", request->explain, "with -O: each rewrite and the steps before and after it")
         ->needs(optimise);
+    command
+        .add_flag("--unproven", request->unproven,
+                  "with -O: write the shorter program also where the proof could not be finished")
+        ->needs(optimise);
     add_choice_option(command, "--keys", request->keys, kKeyLabels, "key labels",
                       "the keys column: latin (default) or cyrillic, the calculator's own labels");
     add_choice_option(command, "--layout", request->layout, kLayouts, "layout",
@@ -84,6 +109,13 @@ CommandAction define_compile(CLI::App& command) {
                       "listing (default), hex (a plain dump) or pmk (key labels, one a line)");
     command.add_flag("--times", request->times,
                      "the listing's column of each step's time on a calculator (a range where it depends on the run)");
+    command.add_flag("--warnings-as-errors", request->warnings_as_errors,
+                     "a warning fails the compile (exit 1) and nothing is written");
+    command
+        .add_option("--no-warn", request->no_warn,
+                    "leave out one kind of warning or note (repeatable), e.g. label-unused")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(std::vector<std::string>(diagnostic_names().begin(), diagnostic_names().end())));
     return [request, c3](const CommandContext& context) {
         request->c3_requested = c3->count() > 0;
         return compile_command(*request, context.out, context.err);
@@ -106,7 +138,7 @@ CommandAction define_run(CLI::App& command) {
     command.add_flag("--state", request->state, "the stack and the fifteen registers at the end");
     command.add_flag("--trace", request->trace, "every step on standard error, with its time on a calculator");
     command.add_flag("--time", request->time, "how long the runs take on a calculator");
-    command.add_option("--seed", request->seed, "the seed of К СЧ's random numbers (default 0)")->type_name("N");
+    add_seed_option(command, request->seed);
     command
         .add_option_function<std::string>(
             "--max-steps",
@@ -128,7 +160,7 @@ CommandAction define_test(CLI::App& command) {
     auto request = std::make_shared<TestRequest>();
     command.add_option("FILE", request->files, "sources whose checks are run")->required();
     command.add_flag("--time", request->time, "how long each check takes on a calculator");
-    command.add_option("--seed", request->seed, "the seed of К СЧ's random numbers (default 0)")->type_name("N");
+    add_seed_option(command, request->seed);
     return [request](const CommandContext& context) { return test_command(*request, context.out, context.err); };
 }
 
@@ -179,9 +211,10 @@ constexpr const char* kRunFooter =
 
 const std::array<CommandLineCommand, 7> kCommands{{
     {"compile", "compile a source into its listing (and a C3 file)",
-     "brindlemark compile SOURCE [-o LISTING] [--c3 [FILE]] [-O [--explain]] [--keys latin|cyrillic] [--layout "
+     "brindlemark compile SOURCE [-o LISTING] [--c3 [FILE]] [-O [--explain] [--unproven]] [--keys latin|cyrillic] "
+     "[--layout "
      "rows|grid] "
-     "[--format listing|hex|pmk] [--times]",
+     "[--format listing|hex|pmk] [--times] [--warnings-as-errors] [--no-warn NAME]...",
      "", define_compile},
     {"run", "run a program on the calculator model",
      "brindlemark run PROGRAM [KEY]...\nbrindlemark run --codes HEX [KEY]...", kRunFooter, define_run},
@@ -196,21 +229,6 @@ const std::array<CommandLineCommand, 7> kCommands{{
      define_lsp},
     {"help", "this text", "brindlemark help", "", define_help},
 }};
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 #include "app/exchange_commands.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
+#include "analysis/diagnostic.h"
 #include "app/exit_codes.h"
 #include "app/output_paths.h"
 #include "calculator/listing_times.h"
@@ -31,12 +34,24 @@ namespace {
 constexpr const char* kStandardStream = "-";
 constexpr int kExitFailed = 1;
 
+// Standard input, read no further than max_bytes: an endless one (/dev/zero,
+// a pipe never closed) ends the read there. False when it holds more.
+bool read_standard_input(std::string& bytes, std::size_t max_bytes) {
+    std::array<char, 65536> buffer;
+    for (;;) {
+        std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(std::cin.gcount());
+        if (got == 0) return true;
+        if (got > max_bytes - bytes.size()) return false;
+        bytes.append(buffer.data(), got);
+    }
+}
+
 // An input: a file, or standard input for "-". Nothing, with the message, when it cannot be read.
 std::optional<std::string> read_input(const std::string& path, std::string& error) {
     std::string bytes;
     if (path == kStandardStream) {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (bytes.size() > kMaxProgramFileBytes) {
+        if (!read_standard_input(bytes, kMaxProgramFileBytes)) {
             error = "standard input holds more than a program could";
             return std::nullopt;
         }
@@ -71,6 +86,27 @@ bool write_output(const std::string& path, const std::string& bytes, const std::
         return false;
     }
     return true;
+}
+
+// Where an output's name leads, its links followed, also to a name that does not exist yet.
+std::filesystem::path output_target(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path = fs::absolute(name, error);
+    for (int links = 0; links < 40 && fs::is_symlink(path, error); ++links) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
+// True when two outputs lead to one file, whether it exists yet or not;
+// standard output is no file.
+bool same_output(const std::string& a, const std::string& b) {
+    if (a == kStandardStream || b == kStandardStream) return false;
+    return same_file(a, b) || output_target(a) == output_target(b);
 }
 
 int fail(std::ostream& err, const std::string& message) {
@@ -135,7 +171,8 @@ int write_converted(const std::string& name, const std::string& codes, const std
     if (upper.empty()) return fail(err, name + ": no program steps");
     if (upper.size() % 2 != 0) return fail(err, name + ": the code string has an odd length");
     if (upper.size() / 2 > static_cast<std::size_t>(kProgramSteps))
-        return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most 105");
+        return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most " +
+                             std::to_string(kProgramSteps));
     style.line_end = kPlatformLineEnd;
     const Conversion conversion = convert_hex_codes(upper, style);
     if (!conversion.valid) return fail(err, name + ": bad step codes");
@@ -167,6 +204,21 @@ std::optional<std::string> joined_codes(std::string_view text) {
     return joined;
 }
 
+// The findings, one line each as compilers write them; true when one of them fails the compile.
+bool report_findings(const CompileRequest& request, std::string_view source, const CompileResult& compiled,
+                     const std::string& shown_name, std::ostream& err) {
+    bool failing = false;
+    for (const ProgramDiagnostic& finding : analyse_program(source, compiled)) {
+        if (std::find(request.no_warn.begin(), request.no_warn.end(), finding.name) != request.no_warn.end()) continue;
+        const SourcePosition at = source_position(source, finding.range.offset);
+        err << shown_name << ":" << at.line << ":" << at.column << ": " << severity_word(finding.severity) << ": "
+            << finding.message << " [" << finding.name << "]\n";
+        failing |= finding.severity == Severity::error ||
+                   (finding.severity == Severity::warning && request.warnings_as_errors);
+    }
+    return failing;
+}
+
 }  // namespace
 
 int compile_command(const CompileRequest& request, std::ostream& out, std::ostream& err) {
@@ -178,10 +230,24 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     if (!compiled.ok()) {
         err << shown_name << ":" << compiled.diagnostic->word_line << ": error: " << compiled.diagnostic->message()
             << "\n";
+        report_findings(request, *text, compiled, shown_name, err);
         return kExitFailed;
     }
+    if (report_findings(request, *text, compiled, shown_name, err)) {
+        err << shown_name << ": warnings treated as errors, nothing written\n";
+        return kExitFailed;
+    }
+    // A C3 file holds the calculator's memory and no more: nothing is written then.
+    if (request.c3_requested && compiled.steps.size() > static_cast<std::size_t>(kProgramSteps) && !request.optimise)
+        return fail(err, shown_name + ": the program has " + std::to_string(compiled.steps.size()) +
+                             " steps, a C3 file holds at most " + std::to_string(kProgramSteps) + ": nothing written");
     std::optional<OptimisedProgram> optimised;
-    if (request.optimise) optimised = optimise_compiled(compiled, *text);
+    if (request.optimise) {
+        optimised = optimise_compiled(compiled, *text, request.unproven);
+        for (const OptimisedProgram::Error& failure : optimised->errors)
+            err << shown_name << ":" << failure.line << ": error: " << failure.message << "\n";
+        if (!optimised->errors.empty()) return kExitFailed;
+    }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
@@ -191,21 +257,26 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     const std::string listing =
         request.listing.empty() ? (request.source == kStandardStream ? std::string(kStandardStream) : default_listing)
                                 : request.listing;
-    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
     const std::size_t steps = result.steps.size();
+    const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
+    // Both outputs are known before either is written: one never takes the other's place.
+    if (request.c3_requested && steps <= static_cast<std::size_t>(kProgramSteps) && same_output(c3, listing))
+        return fail(err, "'" + c3 + "' is the listing as well: the C3 file would replace it");
+    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
     if (optimised && request.explain) err << optimisation_explanation(*optimised, shown_name);
     std::string summary =
         shown_name + ": " + (optimised ? optimisation_summary(*optimised) : std::to_string(steps) + " steps");
     if (request.c3_requested) {
-        const std::string c3 = request.c3.empty() ? defaults.c3_path : request.c3;
         if (steps > static_cast<std::size_t>(kProgramSteps)) {
-            summary += "; warning: the program exceeds 105 steps, no C3 file written";
+            return fail(err, shown_name + ": the program has " + std::to_string(steps) +
+                                 " steps, a C3 file holds at most " + std::to_string(kProgramSteps) +
+                                 ": no C3 file written");
         } else if (!write_output(c3, c3_file_text(program_characters(result.steps)), {request.source, listing}, out,
                                  error)) {
             return fail(err, error);
         }
     } else if (steps > static_cast<std::size_t>(kProgramSteps)) {
-        summary += "; warning: the program exceeds the calculator's 105 steps";
+        summary += "; warning: the program exceeds the calculator's " + std::to_string(kProgramSteps) + " steps";
     }
     if (optimised)
         for (const std::string& warning : optimised->warnings) summary += "; warning: " + warning;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 // compile, import and decompile as the command line gives them; each gives
 // its exit code (0 done, 1 failed).
@@ -18,9 +19,12 @@ struct CompileRequest {
     KeyLabels keys = KeyLabels::latin;
     ListingLayout layout = ListingLayout::rows;
     CompiledFormat format = CompiledFormat::listing;
-    bool optimise = false;  // -O: a shorter program, proved on the model to do the same
-    bool explain = false;   // each rewrite -O applied, on standard error
-    bool times = false;     // the listing's column of each step's time on a calculator
+    bool optimise = false;             // -O: a shorter program, proved on the model to do the same
+    bool explain = false;              // each rewrite -O applied, on standard error
+    bool unproven = false;             // -O writes a program whose proof could not be finished
+    bool times = false;                // the listing's column of each step's time on a calculator
+    bool warnings_as_errors = false;   // a warning fails the compile: exit 1, nothing written
+    std::vector<std::string> no_warn;  // the kinds of finding not shown
 };
 
 int compile_command(const CompileRequest& request, std::ostream& out, std::ostream& err);

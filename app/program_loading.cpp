@@ -27,7 +27,7 @@ std::optional<LoadedProgram> load_program_codes(const std::string& text, std::st
         program.codes.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
     if (program.codes.size() > kProgramSteps) {
-        error = "a program holds at most 105 steps";
+        error = "a program holds at most " + std::to_string(kProgramSteps) + " steps";
         return std::nullopt;
     }
     return program;
@@ -61,7 +61,8 @@ std::optional<LoadedProgram> load_program_bytes(const std::string& path, const s
         return std::nullopt;
     }
     if (result.steps.size() > kProgramSteps) {
-        error = path + ": the program has " + std::to_string(result.steps.size()) + " steps, the calculator 105";
+        error = path + ": the program has " + std::to_string(result.steps.size()) + " steps, the calculator " +
+                std::to_string(kProgramSteps);
         return std::nullopt;
     }
     LoadedProgram program;

@@ -139,8 +139,10 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
             trace_step(err, calculator, *program, counter, cell, code);
         });
     const KeysRun result = press_keys(calculator, presses, request.budget);
+    // The display as the keys left it ends the list: a stop it shows already is not written twice.
     if (request.stops)
-        for (std::size_t i = 0; i + 1 < result.stops.size(); ++i) out << result.stops[i] << "\n";
+        for (std::size_t i = 0; i + (result.ends_at_stop ? 1 : 0) < result.stops.size(); ++i)
+            out << result.stops[i].display << (result.stops[i].in_doubt ? kDoubtMark : "") << "\n";
     out << display_text(calculator) << (display_in_doubt(calculator) ? kDoubtMark : "") << "\n";
     if (request.state) print_state(out, calculator);
     if (request.time) out << "on the calculator: " << calculator_time_text(calculator.macro_cycles()) << "\n";

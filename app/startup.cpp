@@ -111,7 +111,10 @@ int run_brindlemark(const std::vector<std::string>& arguments) {
     if (mode == RunMode::batch) {
         BatchCommand command;
         if (!load_batch_command(settings_path, command)) {
-            explain_what_was_not_understood(arguments, nullptr);
+            if (const std::string why = overlong_command_file_line(settings_path); !why.empty())
+                report_startup_failure(settings_path + ": " + why);
+            else
+                explain_what_was_not_understood(arguments, nullptr);
             return kExitCantReadCommandFile;
         }
         explain_what_was_not_understood(arguments, &command);

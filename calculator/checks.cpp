@@ -1,6 +1,7 @@
 #include "calculator/checks.h"
 
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "calculator/display.h"
@@ -211,26 +212,44 @@ std::vector<CheckLine> find_checks(std::string_view source, std::vector<CheckLin
     return checks;
 }
 
-std::optional<std::string> run_check(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget,
-                                     std::string* note, std::uint64_t seed, std::uint64_t* macro_cycles) {
-    std::string notes;
+CheckRunner::CheckRunner(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget,
+                         std::uint64_t seed)
+    : check_(check) {
     std::string bad_key;
-    const auto keys = parse_keys(check.keys, bad_key);
-    if (!keys) return "unknown key '" + bad_key + "'";
-    Calculator calculator;
-    calculator.load_program(codes.data(), static_cast<int>(codes.size()));
-    calculator.set_angle_mode(check.angle);
-    calculator.set_random_seed(seed);
-    const KeysRun result = press_keys(calculator, *keys, budget);
-    if (macro_cycles) *macro_cycles = calculator.macro_cycles();
+    auto keys = parse_keys(check.keys, bad_key);
+    if (!keys) {
+        failure_ = "unknown key '" + bad_key + "'";
+        done_ = true;
+        return;
+    }
+    calculator_.load_program(codes.data(), static_cast<int>(codes.size()));
+    calculator_.set_angle_mode(check.angle);
+    calculator_.set_random_seed(seed);
+    keys_.emplace(std::move(*keys), budget);
+}
+
+bool CheckRunner::advance(std::uint64_t steps) {
+    if (done_) return true;
+    if (!keys_->advance(calculator_, steps)) return false;
+    done_ = true;
+    failure_ = judge();
+    return true;
+}
+
+std::uint64_t CheckRunner::macro_cycles() const { return calculator_.macro_cycles(); }
+
+// What the keys left, against what the check expects.
+std::optional<std::string> CheckRunner::judge() {
+    const KeysRun& result = keys_->result();
     if (result.end != KeysEnd::done) return result.message;
-    const std::string shown = display_text(calculator);
-    const NamedValue x{calculator.x(), display_in_doubt(calculator) ? calculator.x_doubt() : Doubt{}};
-    if (!display_matches(check.display, shown, calculator.x(), calculator.error()) &&
-        !within_doubt(check.display, x, notes))
-        return expected_got(check.display, shown, x.doubt);
-    for (const auto& [name, value] : check.values) {
-        const auto actual = named_value(calculator, name);
+    std::string notes;
+    const std::string shown = display_text(calculator_);
+    const NamedValue x{calculator_.x(), display_in_doubt(calculator_) ? calculator_.x_doubt() : Doubt{}};
+    if (!display_matches(check_.display, shown, calculator_.x(), calculator_.error()) &&
+        !within_doubt(check_.display, x, notes))
+        return expected_got(check_.display, shown, x.doubt);
+    for (const auto& [name, value] : check_.values) {
+        const auto actual = named_value(calculator_, name);
         if (!actual) return "no register named " + name;
         const std::string text = number_display_text(actual->value);
         Decimal wanted;
@@ -238,10 +257,19 @@ std::optional<std::string> run_check(std::span<const std::uint8_t> codes, const 
             !within_doubt(value, *actual, notes))
             return expected_got(name + "=" + value, name + "=" + text, actual->doubt);
     }
-    if (calculator.flow_doubt().any())
+    if (calculator_.flow_doubt().any())
         notes += (notes.empty() ? "" : "; ") +
                  std::string("a test, loop or indirect jump went by a value known only within ") +
-                 doubt_text(calculator.flow_doubt());
-    if (note) *note = notes;
+                 doubt_text(calculator_.flow_doubt());
+    note_ = notes;
     return std::nullopt;
+}
+
+std::optional<std::string> run_check(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget,
+                                     std::string* note, std::uint64_t seed, std::uint64_t* macro_cycles) {
+    CheckRunner runner(codes, check, budget, seed);
+    runner.advance(std::numeric_limits<std::uint64_t>::max());
+    if (macro_cycles) *macro_cycles = runner.macro_cycles();
+    if (note && !runner.failure()) *note = runner.note();
+    return runner.failure();
 }

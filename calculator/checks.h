@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "calculator/functions.h"
+#include "calculator/key_run.h"
+#include "calculator/machine.h"
 
 // What a program does, written beside its source as a comment:
 // "; check: KEYS => DISPLAY [NAME=VALUE]..." or "; check degrees: ...".
@@ -47,6 +49,33 @@ inline constexpr std::uint64_t kDefaultStepBudget = 100'000'000;
 std::optional<std::string> run_check(std::span<const std::uint8_t> codes, const Check& check,
                                      std::uint64_t budget = kDefaultStepBudget, std::string* note = nullptr,
                                      std::uint64_t seed = 0, std::uint64_t* macro_cycles = nullptr);
+
+// run_check a slice of program steps at a time, so that a caller can do other
+// work between slices (an editor's requests); the same result in the end.
+class CheckRunner {
+public:
+    CheckRunner(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget = kDefaultStepBudget,
+                std::uint64_t seed = 0);
+
+    // Goes on for at most steps more program steps; true once the result is known.
+    bool advance(std::uint64_t steps);
+    bool done() const { return done_; }
+    // Once done: the failure text, or none when the check passed (and then the note).
+    const std::optional<std::string>& failure() const { return failure_; }
+    const std::string& note() const { return note_; }
+    std::uint64_t macro_cycles() const;
+    std::uint64_t steps_executed() const { return calculator_.steps_executed(); }
+
+private:
+    std::optional<std::string> judge();
+
+    Check check_;
+    Calculator calculator_;
+    std::optional<KeyRunner> keys_;
+    bool done_ = false;
+    std::optional<std::string> failure_;
+    std::string note_;
+};
 
 // "radians", "degrees" or "grads".
 std::optional<AngleMode> parse_angle_mode(std::string_view word);

@@ -36,6 +36,10 @@ int address_cell(std::span<const std::uint8_t> program, int cell) {
     return Calculator::cell_of(step_of_byte(byte));
 }
 
+bool is_indirect_jump(TimeRule rule) {
+    return rule == TimeRule::indirect_go_to || rule == TimeRule::indirect_go_sub || rule == TimeRule::indirect_test;
+}
+
 }  // namespace
 
 StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell) {
@@ -47,7 +51,7 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
     facts.core = row.core;
     facts.through = row.register_number;
     Widened widened;
-    const auto add = [&] { widened.add(step_macro_cycles(code, row.time, facts)); };
+    const auto add = [&] { widened.add(step_macro_cycles(row.time, facts)); };
     // A code that always fails takes the error's time.
     if (row.handler == Handler::error) {
         widened.add(error_macro_cycles(facts.next));
@@ -56,14 +60,21 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
     switch (row.time.rule) {
         case TimeRule::plain:
         case TimeRule::stop: add(); break;
-        case TimeRule::digit:
+        case TimeRule::digit_entry:
+        case TimeRule::sign_entry:
             for (const auto digit : {StepFacts::Digit::lifts, StepFacts::Digit::mantissa, StepFacts::Digit::exponent,
                                      StepFacts::Digit::ignored}) {
                 facts.digit = digit;
                 add();
             }
             break;
-        case TimeRule::function: {
+        case TimeRule::function:
+        case TimeRule::square_root:
+        case TimeRule::power:
+        case TimeRule::to_degrees_minutes:
+        case TimeRule::integer_part:
+        case TimeRule::fraction_part:
+        case TimeRule::copy_y: {
             static const std::vector<Decimal> arguments = sample_arguments();
             for (const AngleMode mode : {AngleMode::radians, AngleMode::degrees, AngleMode::grads})
                 for (const Decimal& x : arguments)
@@ -96,7 +107,9 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
                 add();
             }
             break;
-        case TimeRule::indirect_jump:
+        case TimeRule::indirect_go_to:
+        case TimeRule::indirect_go_sub:
+        case TimeRule::indirect_test:
         case TimeRule::indirect_store:
         case TimeRule::indirect_recall:
             for (int named = 0; named < kMemoryRegisters; ++named)
@@ -109,9 +122,8 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
                                 facts.rewritten = rewritten;
                                 facts.one_digit = one_digit;
                                 // Only the jumps go elsewhere than the next step.
-                                facts.next = row.time.rule == TimeRule::indirect_jump && jumped
-                                                 ? next
-                                                 : Calculator::cell_of(cell + 1);
+                                facts.next =
+                                    is_indirect_jump(row.time.rule) && jumped ? next : Calculator::cell_of(cell + 1);
                                 add();
                             }
             break;

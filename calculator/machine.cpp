@@ -604,7 +604,7 @@ bool Calculator::step() {
     facts.through = row.register_number;
     facts.named = indirect_named_;
     facts.one_digit = indirect_one_digit_;
-    last_step_macro_cycles_ = error_ ? error_macro_cycles(facts.next) : step_macro_cycles(code, row.time, facts);
+    last_step_macro_cycles_ = error_ ? error_macro_cycles(facts.next) : step_macro_cycles(row.time, facts);
     macro_cycles_ += last_step_macro_cycles_;
     if (go_on && !error_) return true;
     if (row.handler != Handler::unsupported) stop_reason_ = error_ ? StopReason::error : StopReason::stopped;
@@ -635,6 +635,10 @@ bool Calculator::press_step() {
 StopReason Calculator::run(std::uint64_t budget) {
     error_ = false;
     macro_cycles_ += run_start_macro_cycles(cell_of(pc_));
+    return resume(budget);
+}
+
+StopReason Calculator::resume(std::uint64_t budget) {
     for (std::uint64_t n = 0; n < budget; ++n) {
         const int counter = pc_;
         const bool go_on = step();

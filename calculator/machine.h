@@ -69,6 +69,8 @@ public:
     void press_goto(int address);
     // R/S: runs from the current step until the program stops, fails or the budget is spent.
     StopReason run(std::uint64_t budget);
+    // Goes on with a run that spent its budget, as one run with a larger budget would.
+    StopReason resume(std::uint64_t budget);
 
     // One program step; false when the program stops there (stop_reason says why).
     bool step();
@@ -115,6 +117,9 @@ public:
     std::string unsupported_message() const;
 
 private:
+    // Writes and reads every field; it checks each value before one is changed.
+    friend class SavedState;
+
     // Key entry.
     void enter_digit(int digit);
     void enter_point();

@@ -14,6 +14,8 @@ public:
     explicit RandomNumbers(std::uint64_t seed = 0) : state_(seed) {}
 
     void seed(std::uint64_t seed) { state_ = seed; }
+    // Where the sequence stands: seeding with it goes on from there.
+    std::uint64_t position() const { return state_; }
     Decimal next();
 
 private:

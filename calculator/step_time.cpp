@@ -193,121 +193,6 @@ std::uint32_t function_time(FunctionCore core, const Decimal& x, AngleMode mode)
     return kQuickFunction;
 }
 
-constexpr StepTime plain(std::uint16_t own, int after, int also) {
-    return {TimeRule::plain, own, true, static_cast<std::uint8_t>(after), static_cast<std::uint8_t>(also)};
-}
-// A code whose time does not depend on where it is: the wait is in its own time.
-constexpr StepTime flat(std::uint16_t own) { return {TimeRule::plain, own, false, 15, 15}; }
-constexpr StepTime rule(TimeRule kind, std::uint16_t own, int after = 15, int also = 15) {
-    return {kind, own, true, static_cast<std::uint8_t>(after), static_cast<std::uint8_t>(also)};
-}
-
-// The jumps and tests: own time and the page of the address step from which
-// the jump costs a turn more; the time when a test holds or a loop ends.
-struct JumpTime {
-    std::uint16_t jumped, held;
-    std::uint8_t after;
-};
-// A counter typed as a number is rewritten as a whole one in a turn of its
-// own, but by L2 when it jumps, which does it while it waits for the ring.
-constexpr bool rewrite_costs_a_turn(std::uint8_t code, bool jumped) { return code != 0x58 || !jumped; }
-
-constexpr JumpTime jump_time(std::uint8_t code) {
-    switch (code) {
-        case 0x51: return {165, 0, 4};     // БП
-        case 0x53: return {165, 0, 3};     // ПП
-        case 0x57: return {165, 210, 0};   // F x≠0
-        case 0x59: return {165, 210, 1};   // F x≥0
-        case 0x5C: return {165, 195, 2};   // F x<0
-        case 0x5E: return {165, 210, 1};   // F x=0
-        case 0x5D: return {210, 240, 2};   // F L0
-        case 0x5B: return {210, 240, 1};   // F L1
-        case 0x58: return {210, 240, 0};   // F L2
-        case 0x5A: return {240, 240, 14};  // F L3
-        default: return {165, 210, 4};
-    }
-}
-
-StepTime time_of(std::uint8_t code) {
-    const int high = code >> 4, low = code & 15;
-    if (code <= 0x09) return rule(TimeRule::digit, 150, 4, 8);
-    if (high == 4) {  // П r: a turn more from the register's place in the ring on
-        const int r = low == 15 ? 0 : low;
-        if (r <= 1) return plain(105, kStoreTurn[static_cast<std::size_t>(r)], 4);
-        return plain(120, 4, kStoreTurn[static_cast<std::size_t>(r)]);
-    }
-    if (high == 6) return plain(low <= 6 ? 210 : 225, 4, 8);  // ИП r
-    if (high == 8 || high == 0xA || high == 7 || high == 9 || high == 0xC || high == 0xE)
-        return rule(TimeRule::indirect_jump, 0);
-    if (high == 0xB) return rule(TimeRule::indirect_store, 0);
-    if (high == 0xD) return rule(TimeRule::indirect_recall, 0, 4, 8);
-    if (high == 0xF) return plain(165, 4, 8);
-    switch (code) {
-        case 0x0A: return plain(120, 4, 8);
-        case 0x0B: return rule(TimeRule::digit, 165, 4, 8);
-        case 0x0C: return plain(120, 4, 8);
-        case 0x0D: return plain(150, 4, 8);
-        case 0x0E:
-        case 0x0F: return plain(225, 4, 8);
-        case 0x15:
-        case 0x16:
-        case 0x17:
-        case 0x18:
-        case 0x19:
-        case 0x1A:
-        case 0x1B:
-        case 0x1C:
-        case 0x1D:
-        case 0x1E:
-        case 0x21:
-        case 0x24:
-        case 0x26:
-        case 0x2A:
-        case 0x30:
-        case 0x3D: return rule(TimeRule::function, 0);
-        case 0x27:
-        case 0x28:
-        case 0x29:
-        case 0x2B:
-        case 0x2C:
-        case 0x2D:
-        case 0x2E:
-        case 0x3C: return flat(0);  // the failing step's time is the error's
-        case 0x33:
-        case 0x34:
-        case 0x35:
-        case 0x3E: return rule(TimeRule::function, 120, 4, 10);  // by whether X is 0 or whole
-        case 0x3B: return flat(274);  // К СЧ: 255 to 300, by the calculator's own sequence
-        case 0x50: return rule(TimeRule::stop, kStopMacroCycles);
-        case 0x51:
-        case 0x53:
-        case 0x57:
-        case 0x58:
-        case 0x59:
-        case 0x5A:
-        case 0x5B:
-        case 0x5C:
-        case 0x5D:
-        case 0x5E: return rule(TimeRule::go_to, 0);
-        case 0x52: return rule(TimeRule::return_from, 195, 4, 8);
-        case 0x54: return plain(90, 3, 4);
-        case 0x55:
-        case 0x56: return plain(90, 2, 4);
-        case 0x5F: return flat(150);  // the calculator stays on it
-        default: return plain(120, 4, 10);
-    }
-}
-
-const std::array<StepTime, 256>& times() {
-    static const std::array<StepTime, 256> kTimes = [] {
-        std::array<StepTime, 256> table{};
-        for (int code = 0; code < 256; ++code)
-            table[static_cast<std::size_t>(code)] = time_of(static_cast<std::uint8_t>(code));
-        return table;
-    }();
-    return kTimes;
-}
-
 // A register that holds a number as typed is first rewritten as a whole
 // number, which costs a turn (R4 and R5, counted up, pay it only when their
 // number had one digit). One the calculator has rewritten already (a loop
@@ -327,84 +212,80 @@ std::uint32_t measured_rewrite_turn(const StepFacts& facts) {
 }
 
 // К БП, К ПП and the К tests when they jump.
-std::uint32_t indirect_jump_time(std::uint8_t code, const StepFacts& facts) {
+std::uint32_t indirect_jump_time(const StepFacts& facts, bool go_sub) {
     const int r = facts.through;
-    const bool go_sub = (code >> 4) == 0xA;
-    const bool test = !go_sub && (code >> 4) != 8;
-    if (test && !facts.jumped) return 105 + fetch_wait(facts.next, true, 4, 15);
     const std::uint32_t own = (r <= 3 ? 135 : 150) + rewrite_turn(facts);
     return own + target_wait(facts.next, r, go_sub ? 4 : 2);
 }
 
-}  // namespace
+// The digit keys by what they do to the number being typed.
+std::uint32_t digit_entry_time(const StepTime& time, const StepFacts& facts) {
+    std::uint32_t own = time.own;
+    int also = time.also;
+    switch (facts.digit) {
+        case StepFacts::Digit::lifts: own = 165; break;
+        case StepFacts::Digit::mantissa: own = 150; break;
+        case StepFacts::Digit::exponent: own = 120; break;
+        case StepFacts::Digit::ignored:
+            own = 105;
+            also = 10;
+            break;
+    }
+    return own + fetch_wait(facts.next, true, time.after, also);
+}
 
-StepTime step_time_of(std::uint8_t code) { return times()[code]; }
-
-namespace {
-
-std::uint32_t own_and_wait(std::uint8_t code, const StepTime& time, const StepFacts& facts) {
+std::uint32_t own_and_wait(const StepTime& time, const StepFacts& facts) {
     const int address_step = facts.counter + 1;
     switch (time.rule) {
         case TimeRule::plain:
             return time.own + (time.in_page_wait || time.after < 15 || time.also < 15
                                    ? fetch_wait(facts.next, time.in_page_wait, time.after, time.also)
                                    : 0);
-        case TimeRule::digit: {
-            std::uint32_t own = time.own;
-            int also = time.also;
-            if (code == 0x0B) {
-                own = facts.digit == StepFacts::Digit::exponent ? 120 : 165;
-            } else {
-                switch (facts.digit) {
-                    case StepFacts::Digit::lifts: own = 165; break;
-                    case StepFacts::Digit::mantissa: own = 150; break;
-                    case StepFacts::Digit::exponent: own = 120; break;
-                    case StepFacts::Digit::ignored:
-                        own = 105;
-                        also = 10;
-                        break;
-                }
+        case TimeRule::digit_entry: return digit_entry_time(time, facts);
+        case TimeRule::sign_entry:
+            return (facts.digit == StepFacts::Digit::exponent ? 120 : 165) +
+                   fetch_wait(facts.next, true, time.after, time.also);
+        // On 0 these take slower paths, some whose time does not depend on the page.
+        case TimeRule::to_degrees_minutes:
+            if (facts.x.is_zero()) return 150 + fetch_wait(facts.next, false, 10, 15);
+            return time.own + fetch_wait(facts.next, true, time.after, time.also);
+        case TimeRule::copy_y:
+            if (facts.y.is_zero()) return 210;  // the Y copied is 0
+            return time.own + fetch_wait(facts.next, true, time.after, time.also);
+        case TimeRule::integer_part:
+            if (facts.x.is_zero()) return 240;
+            if (normalized(facts.x).exponent >= 0) return 135 + fetch_wait(facts.next, false, 4, 10);
+            return time.own + fetch_wait(facts.next, true, time.after, time.also);
+        case TimeRule::fraction_part:
+            if (is_whole(facts.x)) {
+                const int exponent = normalized(facts.x).exponent;
+                return exponent <= 4 ? 225 : exponent == 5 ? 210 : 195;
             }
-            return own + fetch_wait(facts.next, true, time.after, also);
-        }
-        case TimeRule::function:
-            // On 0 these take slower paths, some whose time does not depend on the page.
-            if (code == 0x33 && facts.x.is_zero()) return 150 + fetch_wait(facts.next, false, 10, 15);
-            if (code == 0x3E && facts.y.is_zero()) return 210;  // the Y copied is 0
-            if (code == 0x34) {
-                if (facts.x.is_zero()) return 240;
-                if (normalized(facts.x).exponent >= 0) return 135 + fetch_wait(facts.next, false, 4, 10);
-            }
-            if (code == 0x33 || code == 0x34 || code == 0x3E)
-                return time.own + fetch_wait(facts.next, true, time.after, time.also);
-            if (code == 0x35) {
-                if (is_whole(facts.x)) {
-                    const int exponent = normalized(facts.x).exponent;
-                    return exponent <= 4 ? 225 : exponent == 5 ? 210 : 195;
-                }
-                return by_exponent(kFraction, facts.x) + fetch_wait(facts.next, true, 4, 10);
-            }
-            // √ goes through no function core of its own, but its time is a function's.
-            if (code == 0x21) return facts.x.is_zero() ? kQuickFunction : by_exponent(kSquareRoot, facts.x);
-            if (facts.core == FunctionCore::power) {
-                // X^Y goes through ln X: quick when X is 1 or a power of ten, and when Y is 0.
-                if (normalized(facts.x) == Decimal{false, kMantissaLimit / 10, 0}) return 210;
-                if (is_power_of_ten(facts.x)) return 600;
-                if (facts.y.is_zero()) return 796;
-            }
+            return by_exponent(kFraction, facts.x) + fetch_wait(facts.next, true, 4, 10);
+        case TimeRule::square_root: return facts.x.is_zero() ? kQuickFunction : by_exponent(kSquareRoot, facts.x);
+        case TimeRule::power:
+            // X^Y goes through ln X: quick when X is 1 or a power of ten, and when Y is 0.
+            if (normalized(facts.x) == Decimal{false, kMantissaLimit / 10, 0}) return 210;
+            if (is_power_of_ten(facts.x)) return 600;
+            if (facts.y.is_zero()) return 796;
             return function_time(facts.core, facts.x, facts.angle);
+        case TimeRule::function: return function_time(facts.core, facts.x, facts.angle);
         case TimeRule::go_to: {
-            const JumpTime jump = jump_time(code);
             // A loop's counter rewritten by the loop before takes a turn less.
-            const std::uint32_t counted = facts.rewritten && rewrite_costs_a_turn(code, facts.jumped) ? kTurn : 0;
-            if (!facts.jumped) return jump.held - counted + fetch_wait(facts.next, true, 4, 8);
+            const bool rewrite_turn = !time.rewrites_while_jumping || !facts.jumped;
+            const std::uint32_t counted = facts.rewritten && rewrite_turn ? kTurn : 0;
+            if (!facts.jumped) return time.held - counted + fetch_wait(facts.next, true, 4, 8);
             const int page = page_of(address_step);
-            return jump.jumped - counted +
-                   kTurn * static_cast<std::uint32_t>(in_page_turns(address_step) + (page >= jump.after ? 1 : 0)) +
+            return time.own - counted +
+                   kTurn * static_cast<std::uint32_t>(in_page_turns(address_step) + (page >= time.after ? 1 : 0)) +
                    target_wait(facts.next, page, 2);
         }
         case TimeRule::return_from: return time.own + fetch_wait(facts.next, true, time.after, time.also);
-        case TimeRule::indirect_jump: return indirect_jump_time(code, facts);
+        case TimeRule::indirect_go_to: return indirect_jump_time(facts, false);
+        case TimeRule::indirect_go_sub: return indirect_jump_time(facts, true);
+        case TimeRule::indirect_test:
+            if (!facts.jumped) return 105 + fetch_wait(facts.next, true, 4, 15);
+            return indirect_jump_time(facts, false);
         case TimeRule::indirect_store: {
             const auto named = static_cast<std::size_t>(facts.named);
             const std::uint32_t own =
@@ -435,10 +316,10 @@ std::uint32_t wrapped_turns(StepFacts::Wrapped wrapped, int next) {
 
 }  // namespace
 
-std::uint32_t step_macro_cycles(std::uint8_t code, const StepTime& time, const StepFacts& facts) {
+std::uint32_t step_macro_cycles(const StepTime& time, const StepFacts& facts) {
     const std::uint32_t wrapped =
         time.rule == TimeRule::stop ? 0 : kTurn * wrapped_turns(facts.next_wrapped, facts.next);
-    return own_and_wait(code, time, facts) + wrapped;
+    return own_and_wait(time, facts) + wrapped;
 }
 
 // R/S at a counter to С/П there takes 743 macro cycles and the wait for its page.

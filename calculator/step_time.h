@@ -30,12 +30,21 @@ inline constexpr double kSecondsPerMacroCycle = 0.00153;
 
 // How a code's time is worked out.
 enum class TimeRule : std::uint8_t {
-    plain,          // own time and the wait for the next page
-    digit,          // by what the digit does to the number being typed
-    function,       // by the argument (and angle mode), from the tables
-    go_to,          // БП, ПП, the tests and loops: the jump and the target's page, or the next step
-    return_from,    // В/О: the wait for the page returned to
-    indirect_jump,  // К БП, К ПП, the К tests: through a register
+    plain,               // own time and the wait for the next page
+    digit_entry,         // a digit: by what it does to the number being typed
+    sign_entry,          // /-/: quicker in the exponent
+    function,            // by the argument (and angle mode), from the core's tables
+    square_root,         // √: a function's time by its argument, though no core of its own
+    power,               // x^y: quick for X of 1 or a power of ten and for Y of 0, else the core's
+    to_degrees_minutes,  // K →°′: X of 0 takes a path of its own
+    integer_part,        // K [x]: by whether X is 0 or has a whole part
+    fraction_part,       // K {x}: by whether X is whole, and its exponent
+    copy_y,              // 3E: a Y of 0 is quicker
+    go_to,               // БП, ПП, the tests and loops: the jump and the target's page, or the next step
+    return_from,         // В/О: the wait for the page returned to
+    indirect_go_to,      // К БП through a register
+    indirect_go_sub,     // К ПП through a register
+    indirect_test,       // the К tests through a register: the jump, or the next step
     indirect_store,
     indirect_recall,
     stop,
@@ -45,14 +54,33 @@ enum class TimeRule : std::uint8_t {
 // wait for the next page depends on.
 struct StepTime {
     TimeRule rule = TimeRule::plain;
-    std::uint16_t own = 0;     // macro cycles
+    std::uint16_t own = 0;     // macro cycles; a jump's when it jumps
     bool in_page_wait = true;  // the place of the next step in its page counts
-    std::uint8_t after = 15;   // a turn more from this page on (15: never)
+    std::uint8_t after = 15;   // a turn more from this page on (15: never); a jump's from its address step's page
     std::uint8_t also = 15;    // and another from this one
+    std::uint16_t held = 0;    // a test that holds, a loop that ends: its own time
+    // A counter typed as a number is rewritten as a whole one in a turn of its
+    // own, but by L2 when it jumps, which does it while it waits for the ring.
+    bool rewrites_while_jumping = false;
 };
 
-// The row of each code.
-StepTime step_time_of(std::uint8_t code);
+// The times a code's row is written with.
+namespace step_times {
+// Own time, then the wait for the next page, a turn longer from page after on and another from page also on.
+constexpr StepTime plain(std::uint16_t own, int after, int also) {
+    return {TimeRule::plain, own, true, static_cast<std::uint8_t>(after), static_cast<std::uint8_t>(also)};
+}
+// A code whose time does not depend on where it is: the wait is in its own time.
+constexpr StepTime flat(std::uint16_t own) { return {TimeRule::plain, own, false, 15, 15}; }
+constexpr StepTime timed(TimeRule rule, std::uint16_t own = 0, int after = 15, int also = 15) {
+    return {rule, own, true, static_cast<std::uint8_t>(after), static_cast<std::uint8_t>(also)};
+}
+// A jump or test: its time when it jumps and when it holds (or the loop ends), and
+// the page of its address step from which the jump costs a turn more.
+constexpr StepTime jump(std::uint16_t jumped, std::uint16_t held, int after, bool rewrites_while_jumping = false) {
+    return {TimeRule::go_to, jumped, true, static_cast<std::uint8_t>(after), 15, held, rewrites_while_jumping};
+}
+}  // namespace step_times
 
 // What a step's time depends on beyond its code, as the run loop knows it.
 struct StepFacts {
@@ -78,7 +106,7 @@ struct StepFacts {
 };
 
 // The time of one step, in macro cycles.
-std::uint32_t step_macro_cycles(std::uint8_t code, const StepTime& time, const StepFacts& facts);
+std::uint32_t step_macro_cycles(const StepTime& time, const StepFacts& facts);
 
 // From R/S to the first step at a counter.
 std::uint32_t run_start_macro_cycles(int counter);

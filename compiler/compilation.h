@@ -89,7 +89,7 @@ struct Compilation {
     }
 
     int step_counter() const { return static_cast<int>(program.size()); }
-    // The line after line_counter LF bytes, as #base numbers it. Lines are 32-bit
+    // The line after line_counter line ends, as #base numbers it. Lines are 32-bit
     // numbers like every count here, so a base near the largest one wraps.
     int line_at(int line_counter) const {
         return static_cast<int>(static_cast<std::uint32_t>(line_counter) + static_cast<std::uint32_t>(line_base));
@@ -99,7 +99,7 @@ struct Compilation {
     const CompileMessages& status() const { return messages; }
 
     Tokenizer tokenizer;
-    int statement_line_counter = 0;  // the LF bytes before the word being compiled
+    int statement_line_counter = 0;  // the line ends before the word being compiled
     SourceRange statement_range{};   // and its bytes
     bool interactive;
     CompileMessages messages;

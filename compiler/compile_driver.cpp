@@ -42,23 +42,9 @@ int compile_directive(Compilation& c, int index) {
     return kStatementOk;
 }
 
-// The keys that enter a code without a name, where the calculator has them.
-std::string raw_step_keys(std::uint8_t code, const std::string& word) {
-    switch (code) {
-        case Code::k_minus: return "K -";
-        case Code::k_times: return "K *";
-        case Code::k_divide: return "K /";
-        case Code::k_one: return "K 1";
-        case Code::k_two: return "K 2";
-        default: break;
-    }
-    const std::string keys = step_keys(code);
-    return keys.empty() ? word : keys;
-}
-
-// ?27  ->  the one step 27, as it is
-int compile_raw_step(Compilation& c, std::uint8_t code, const std::string& word) {
-    append_step(c, code, raw_step_keys(code, word));
+// ?27  ->  the one step 27, as it is; a code with a name shows its keys ("?1C" as F SIN)
+int compile_raw_step(Compilation& c, std::uint8_t code) {
+    append_step(c, code, step_code(code).named ? step_keys(code) : compiler_keys(code));
     return kStatementOk;
 }
 
@@ -134,7 +120,7 @@ int compile_key(Compilation& c, int index) {
 }
 
 int compile_instruction(Compilation& c, const std::string& word) {
-    if (const auto byte = raw_code_word(word)) return compile_raw_step(c, *byte, word);
+    if (const auto byte = raw_code_word(word)) return compile_raw_step(c, *byte);
     const int index = find_instruction(word);
     if (index == 0) return fail(c, "   unknown instruction " + word);
     switch (instruction(index).group) {
@@ -200,6 +186,12 @@ int compile_word(Compilation& c, const std::string& word) {
 
 int line_number(const Compilation& c) { return c.line_at(c.tokenizer.line_counter()); }
 
+int failing_word_line(const Compilation& c) {
+    // A word missing at the end of the source is missing where the source ends.
+    if (c.status()[2] == kUnexpectedEnd) return line_number(c);
+    return c.line_at(c.tokenizer.word_line_counter());
+}
+
 std::string program_characters(const std::vector<Step>& steps) {
     std::string characters;
     for (const Step& step : steps) characters += step.code_text();
@@ -216,7 +208,7 @@ int compile_source(Compilation& c) {
         if (c.tokenizer.at_end()) break;
     }
     if (result != kStatementOk) {
-        c.status()[1] = "ERROR at line " + std::to_string(line_number(c));
+        c.status()[1] = "ERROR at line " + std::to_string(failing_word_line(c));
         return result;
     }
     return check_end_of_source(c);
@@ -251,7 +243,8 @@ CompileResult compile_source_text(std::string_view source, const CompileOptions&
     CompileResult result;
     if (status != kStatementOk) {
         result.diagnostic =
-            Diagnostic{c.status()[1], c.status()[2], line_number(c), error_word_line(c), c.failed_at_end};
+            Diagnostic{c.status()[1], c.status()[2], c.failed_at_end ? line_number(c) : failing_word_line(c),
+                       error_word_line(c), c.failed_at_end};
         result.diagnostic->range = c.failed_at_end ? c.end_error_range : c.tokenizer.word_range();
     }
     result.steps = std::move(c.program);

@@ -13,7 +13,7 @@
 struct Diagnostic {
     std::string summary;  // "ERROR at line 3", or the message of an error found at the end of the source
     std::string detail;   // the failing word's message ("   unknown instruction FOO"); empty at the end
-    int line;             // the number "ERROR at line " reports: LF bytes read plus the line base
+    int line;  // the number "ERROR at line " reports: the failing word's line, or for an error at the end the lines read
     int word_line;        // the line the failing word starts on; for an end-of-source error, the last line
     bool at_end;          // found by the end checks (unresolved label, open structure)
     SourceRange range{};  // the failing word; at the end, the word that used the label or opened the structure
@@ -48,8 +48,11 @@ CompileResult compile_source_text(std::string_view source, const CompileOptions&
 // checks. 0 on success; otherwise Status line 1 says why.
 int compile_source(Compilation& c);
 
-// The number that "ERROR at line " reports: LF bytes read plus the line base.
+// The line ends read plus the line base: the line an error found at the end reports.
 int line_number(const Compilation& c);
+// The line of the last word read, where "ERROR at line " reports a failing word
+// (for a word missing at the end, the lines read).
+int failing_word_line(const Compilation& c);
 
 // The code characters of every step, in order, as a C3 file holds them.
 std::string program_characters(const std::vector<Step>& steps);

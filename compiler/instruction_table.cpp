@@ -6,120 +6,120 @@
 namespace {
 
 constexpr std::array<Instruction, 106> kTable{{
-    {"", "", -1},  // index 0 is "not found"
+    {"", -1},  // index 0 is "not found"
     // Directives.
-    {"#REG", "0", kDirectives},
-    {"#BASE", "1", kDirectives},
-    {"#C3", "2", kDirectives},
-    // Plain keys: the code is the step.
-    {"0", "00", kPlainKeys},
-    {"1", "01", kPlainKeys},
-    {"2", "02", kPlainKeys},
-    {"3", "03", kPlainKeys},
-    {"4", "04", kPlainKeys},
-    {"5", "05", kPlainKeys},
-    {"6", "06", kPlainKeys},
-    {"7", "07", kPlainKeys},
-    {"8", "08", kPlainKeys},
-    {"9", "09", kPlainKeys},
-    {"CX", "0D", kPlainKeys},
-    {"-", "11", kPlainKeys},
-    {"/", "13", kPlainKeys},
-    {"+", "10", kPlainKeys},
-    {"*", "12", kPlainKeys},
-    {"ENTER", "0E", kPlainKeys},
-    {".", "0A", kPlainKeys},
-    {"/-/", "0B", kPlainKeys},
-    {"CHS", "0B", kPlainKeys},
-    {"EE", "0C", kPlainKeys},
-    {"R/S", "50", kPlainKeys},
-    {"STOP", "50", kPlainKeys},
-    {"INPUT", "50", kPlainKeys},
-    {"RTN", "52", kPlainKeys},
-    {"X<>Y", "14", kPlainKeys},
+    {"#REG", kDirectives},
+    {"#BASE", kDirectives},
+    {"#C3", kDirectives},
+    // Plain keys: the step.
+    {"0", kPlainKeys, 0x00},
+    {"1", kPlainKeys, 0x01},
+    {"2", kPlainKeys, 0x02},
+    {"3", kPlainKeys, 0x03},
+    {"4", kPlainKeys, 0x04},
+    {"5", kPlainKeys, 0x05},
+    {"6", kPlainKeys, 0x06},
+    {"7", kPlainKeys, 0x07},
+    {"8", kPlainKeys, 0x08},
+    {"9", kPlainKeys, 0x09},
+    {"CX", kPlainKeys, 0x0D},
+    {"-", kPlainKeys, 0x11},
+    {"/", kPlainKeys, 0x13},
+    {"+", kPlainKeys, 0x10},
+    {"*", kPlainKeys, 0x12},
+    {"ENTER", kPlainKeys, 0x0E},
+    {".", kPlainKeys, 0x0A},
+    {"/-/", kPlainKeys, 0x0B},
+    {"CHS", kPlainKeys, 0x0B},
+    {"EE", kPlainKeys, 0x0C},
+    {"R/S", kPlainKeys, 0x50},
+    {"STOP", kPlainKeys, 0x50},
+    {"INPUT", kPlainKeys, 0x50},
+    {"RTN", kPlainKeys, 0x52},
+    {"X<>Y", kPlainKeys, 0x14},
     // F functions.
-    {"SIN", "1C", kFunctionKeys},
-    {"COS", "1D", kFunctionKeys},
-    {"TAN", "1E", kFunctionKeys},
-    {"TG", "1E", kFunctionKeys},
-    {"SQR", "21", kFunctionKeys},
-    {"SQRT", "21", kFunctionKeys},
-    {"1/X", "23", kFunctionKeys},
-    {"ARCSIN", "19", kFunctionKeys},
-    {"ARCCOS", "1A", kFunctionKeys},
-    {"ARCTAN", "1B", kFunctionKeys},
-    {"ARCTG", "1B", kFunctionKeys},
-    {"PI", "20", kFunctionKeys},
-    {"X\xB2", "22", kFunctionKeys},  // X and the code page 1252 superscript two
-    {"X^2", "22", kFunctionKeys},
-    {"EXP", "16", kFunctionKeys},
-    {"E^X", "16", kFunctionKeys},
-    {"LOG", "17", kFunctionKeys},
-    {"LN", "18", kFunctionKeys},
-    {"X^Y", "24", kFunctionKeys},
-    {"LASTX", "0F", kFunctionKeys},
-    {"10^X", "15", kFunctionKeys},
-    {"ROT", "25", kFunctionKeys},
+    {"SIN", kFunctionKeys, 0x1C},
+    {"COS", kFunctionKeys, 0x1D},
+    {"TAN", kFunctionKeys, 0x1E},
+    {"TG", kFunctionKeys, 0x1E},
+    {"SQR", kFunctionKeys, 0x21},
+    {"SQRT", kFunctionKeys, 0x21},
+    {"1/X", kFunctionKeys, 0x23},
+    {"ARCSIN", kFunctionKeys, 0x19},
+    {"ARCCOS", kFunctionKeys, 0x1A},
+    {"ARCTAN", kFunctionKeys, 0x1B},
+    {"ARCTG", kFunctionKeys, 0x1B},
+    {"PI", kFunctionKeys, 0x20},
+    {"X\xB2", kFunctionKeys, 0x22},  // X and the code page 1252 superscript two
+    {"X^2", kFunctionKeys, 0x22},
+    {"EXP", kFunctionKeys, 0x16},
+    {"E^X", kFunctionKeys, 0x16},
+    {"LOG", kFunctionKeys, 0x17},
+    {"LN", kFunctionKeys, 0x18},
+    {"X^Y", kFunctionKeys, 0x24},
+    {"LASTX", kFunctionKeys, 0x0F},
+    {"10^X", kFunctionKeys, 0x15},
+    {"ROT", kFunctionKeys, 0x25},
     // K functions.
-    {"INT", "34", kExtraKeys},
-    {"[X]", "34", kExtraKeys},
-    {"FRAC", "35", kExtraKeys},
-    {"{X}", "35", kExtraKeys},
-    {"MAX", "36", kExtraKeys},
-    {"ABS", "31", kExtraKeys},
-    {"|X|", "31", kExtraKeys},
-    {"SGN", "32", kExtraKeys},
-    {">HM", "33", kExtraKeys},
-    {"HM>", "26", kExtraKeys},
-    {">HMS", "30", kExtraKeys},
-    {"HMS>", "2A", kExtraKeys},
-    {"RND", "3B", kExtraKeys},
-    {"NOP", "54", kExtraKeys},
-    {"AND", "37", kExtraKeys},
-    {"OR", "38", kExtraKeys},
-    {"XOR", "39", kExtraKeys},
-    {"NOT", "3A", kExtraKeys},
-    // Loops: the code of the loop step.
-    {"L0", "5D", kLoops},
-    {"L1", "5B", kLoops},
-    {"L2", "58", kLoops},
-    {"L3", "5A", kLoops},
-    // Jumps: prefix kind of the direct form, its code, the first digit of the indirect form.
-    {"X<0", "05CC", kJumps},
-    {"X=0", "05EE", kJumps},
-    {"X>=0", "0599", kJumps},
-    {"X<>0", "0577", kJumps},
-    {"GOTO", "2518", kJumps},
-    {"GOSUB", "253A", kJumps},
-    {"IF(X>=0)GOTO", "05CC", kJumps},
-    {"IF(X<>0)GOTO", "05EE", kJumps},
-    {"IF(X<0)GOTO", "0599", kJumps},
-    {"IF(X=0)GOTO", "0577", kJumps},
-    // Registers: first digit of the direct and of the indirect step.
-    {"RCL", "6D", kRegisters},
-    {"STO", "4B", kRegisters},
-    // Structured statements: kind, then the test number or the group 1 offset.
-    {"FOR", "00", kStructures},
-    {"NEXT", "01", kStructures},
-    {"DO", "02", kStructures},
-    {"LOOP", "03", kStructures},
-    {"REPEAT", "04", kStructures},
-    {"UNTIL(X<0)", "050", kStructures},
-    {"UNTIL(X=0)", "051", kStructures},
-    {"UNTIL(X>=0)", "052", kStructures},
-    {"UNTIL(X<>0)", "053", kStructures},
-    {"WHILE(X<0)", "060", kStructures},
-    {"WHILE(X=0)", "061", kStructures},
-    {"WHILE(X>=0)", "062", kStructures},
-    {"WHILE(X<>0)", "063", kStructures},
-    {"IF(X<0)THEN", "070", kStructures},
-    {"IF(X=0)THEN", "071", kStructures},
-    {"IF(X>=0)THEN", "072", kStructures},
-    {"IF(X<>0)THEN", "073", kStructures},
-    {"ENDIF", "08", kStructures},
-    {"ELSE", "09", kStructures},
-    {"SUM", "1013", kStructures},
-    {"MUL", "1014", kStructures},
+    {"INT", kExtraKeys, 0x34},
+    {"[X]", kExtraKeys, 0x34},
+    {"FRAC", kExtraKeys, 0x35},
+    {"{X}", kExtraKeys, 0x35},
+    {"MAX", kExtraKeys, 0x36},
+    {"ABS", kExtraKeys, 0x31},
+    {"|X|", kExtraKeys, 0x31},
+    {"SGN", kExtraKeys, 0x32},
+    {">HM", kExtraKeys, 0x33},
+    {"HM>", kExtraKeys, 0x26},
+    {">HMS", kExtraKeys, 0x30},
+    {"HMS>", kExtraKeys, 0x2A},
+    {"RND", kExtraKeys, 0x3B},
+    {"NOP", kExtraKeys, 0x54},
+    {"AND", kExtraKeys, 0x37},
+    {"OR", kExtraKeys, 0x38},
+    {"XOR", kExtraKeys, 0x39},
+    {"NOT", kExtraKeys, 0x3A},
+    // Loops: the loop step.
+    {"L0", kLoops, 0x5D},
+    {"L1", kLoops, 0x5B},
+    {"L2", kLoops, 0x58},
+    {"L3", kLoops, 0x5A},
+    // Jumps: the direct step, the high digit of the K form through a register.
+    {"X<0", kJumps, 0x5C, 0xC},
+    {"X=0", kJumps, 0x5E, 0xE},
+    {"X>=0", kJumps, 0x59, 0x9},
+    {"X<>0", kJumps, 0x57, 0x7},
+    {"GOTO", kJumps, Code::go_to, 0x8},
+    {"GOSUB", kJumps, Code::go_sub, 0xA},
+    {"IF(X>=0)GOTO", kJumps, 0x5C, 0xC},
+    {"IF(X<>0)GOTO", kJumps, 0x5E, 0xE},
+    {"IF(X<0)GOTO", kJumps, 0x59, 0x9},
+    {"IF(X=0)GOTO", kJumps, 0x57, 0x7},
+    // Registers: the direct step of register 0, the high digit of the K form.
+    {"RCL", kRegisters, Code::recall, 0xD},
+    {"STO", kRegisters, Code::store, 0xB},
+    // Structured statements: what each compiles as.
+    {"FOR", kStructures, 0, -1, {StatementKind::for_loop}},
+    {"NEXT", kStructures, 0, -1, {StatementKind::next}},
+    {"DO", kStructures, 0, -1, {StatementKind::do_loop}},
+    {"LOOP", kStructures, 0, -1, {StatementKind::loop}},
+    {"REPEAT", kStructures, 0, -1, {StatementKind::repeat}},
+    {"UNTIL(X<0)", kStructures, 0, -1, {StatementKind::until, Test::x_less_than_zero}},
+    {"UNTIL(X=0)", kStructures, 0, -1, {StatementKind::until, Test::x_equals_zero}},
+    {"UNTIL(X>=0)", kStructures, 0, -1, {StatementKind::until, Test::x_at_least_zero}},
+    {"UNTIL(X<>0)", kStructures, 0, -1, {StatementKind::until, Test::x_not_zero}},
+    {"WHILE(X<0)", kStructures, 0, -1, {StatementKind::while_exit, Test::x_less_than_zero}},
+    {"WHILE(X=0)", kStructures, 0, -1, {StatementKind::while_exit, Test::x_equals_zero}},
+    {"WHILE(X>=0)", kStructures, 0, -1, {StatementKind::while_exit, Test::x_at_least_zero}},
+    {"WHILE(X<>0)", kStructures, 0, -1, {StatementKind::while_exit, Test::x_not_zero}},
+    {"IF(X<0)THEN", kStructures, 0, -1, {StatementKind::if_then, Test::x_less_than_zero}},
+    {"IF(X=0)THEN", kStructures, 0, -1, {StatementKind::if_then, Test::x_equals_zero}},
+    {"IF(X>=0)THEN", kStructures, 0, -1, {StatementKind::if_then, Test::x_at_least_zero}},
+    {"IF(X<>0)THEN", kStructures, 0, -1, {StatementKind::if_then, Test::x_not_zero}},
+    {"ENDIF", kStructures, 0, -1, {StatementKind::end_if}},
+    {"ELSE", kStructures, 0, -1, {StatementKind::else_branch}},
+    {"SUM", kStructures, 0, -1, {StatementKind::sum}},
+    {"MUL", kStructures, 0, -1, {StatementKind::mul}},
 }};
 
 constexpr int kLastIndex = static_cast<int>(kTable.size()) - 1;
@@ -134,64 +134,10 @@ constexpr std::array<int, 8> compute_group_starts() {
 constexpr std::array<int, 8> kGroupStarts = compute_group_starts();
 static_assert(kGroupStarts == std::array<int, 8>{1, 4, 29, 51, 69, 73, 83, 85});
 
-constexpr int hex_value(char digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
-
-constexpr std::uint8_t hex_byte(std::string_view code, std::size_t at) {
-    return static_cast<std::uint8_t>(hex_value(code[at]) * 16 + hex_value(code[at + 1]));
-}
-
-constexpr int decimal(std::string_view code, std::size_t from, std::size_t length) {
-    int value = 0;
-    for (std::size_t i = from; i < from + length && i < code.size(); ++i) value = value * 10 + (code[i] - '0');
-    return value;
-}
-
 constexpr int find_entry(std::string_view name) {
     for (int index = 1; index <= kLastIndex; ++index)
         if (kTable[static_cast<std::size_t>(index)].name == name) return index;
     return 0;
-}
-
-// Jump code strings: the prefix kind (0 F, 2 none), the direct step, the indirect digit.
-constexpr InstructionForm jump_form(std::string_view code) {
-    return {code[0] == '0' ? Prefix::f : Prefix::none, OperandKind::jump_target, hex_byte(code, 1), hex_value(code[3])};
-}
-
-constexpr InstructionForm decode(const Instruction& item) {
-    switch (item.group) {
-        case kDirectives: return {Prefix::none, OperandKind::directive, 0, -1};
-        case kPlainKeys: return {Prefix::none, OperandKind::none, hex_byte(item.code, 0), -1};
-        case kFunctionKeys: return {Prefix::f, OperandKind::none, hex_byte(item.code, 0), -1};
-        case kExtraKeys: return {Prefix::k, OperandKind::none, hex_byte(item.code, 0), -1};
-        case kLoops: return {Prefix::f, OperandKind::address, hex_byte(item.code, 0), -1};
-        case kJumps: return jump_form(item.code);
-        case kRegisters:
-            return {Prefix::none, OperandKind::register_operand,
-                    static_cast<std::uint8_t>(hex_value(item.code[0]) * 16), hex_value(item.code[1])};
-        case kStructures: return {Prefix::none, OperandKind::statement, 0, -1};
-        default: return {};
-    }
-}
-
-constexpr std::array<InstructionForm, kTable.size()> decode_all() {
-    std::array<InstructionForm, kTable.size()> forms{};
-    for (std::size_t index = 1; index < kTable.size(); ++index) forms[index] = decode(kTable[index]);
-    return forms;
-}
-
-constexpr std::array<InstructionForm, kTable.size()> kForms = decode_all();
-
-// Structure code strings: the kind in two digits, then the test number or the plain key's offset.
-constexpr StatementForm decode_statement(std::string_view code) {
-    constexpr StatementKind kinds[] = {
-        StatementKind::for_loop, StatementKind::next,        StatementKind::do_loop,    StatementKind::loop,
-        StatementKind::repeat,   StatementKind::until,       StatementKind::while_exit, StatementKind::if_then,
-        StatementKind::end_if,   StatementKind::else_branch,
-    };
-    const int kind = decimal(code, 0, 2);
-    if (kind == 10)
-        return {decimal(code, 2, 2) == 13 ? StatementKind::sum : StatementKind::mul, Test::x_less_than_zero};
-    return {kinds[kind], static_cast<Test>(decimal(code, 2, 1))};
 }
 
 constexpr int kGoto = find_entry("GOTO");
@@ -208,8 +154,33 @@ constexpr std::pair<int, int> kIfGotoTests[] = {
     {find_entry("IF(X<0)GOTO"), kTests[2]},
     {find_entry("IF(X=0)GOTO"), kTests[3]},
 };
-static_assert(kForms[static_cast<std::size_t>(kIfGotoTests[0].first)].direct_code ==
-              kForms[static_cast<std::size_t>(kIfGotoTests[0].second)].direct_code);
+static_assert(kTable[static_cast<std::size_t>(kIfGotoTests[0].first)].code ==
+              kTable[static_cast<std::size_t>(kIfGotoTests[0].second)].code);
+
+// The operand that follows a group's words.
+OperandKind operand_of(int group) {
+    switch (group) {
+        case kDirectives: return OperandKind::directive;
+        case kLoops: return OperandKind::address;
+        case kJumps: return OperandKind::jump_target;
+        case kRegisters: return OperandKind::register_operand;
+        case kStructures: return OperandKind::statement;
+        default: return OperandKind::none;
+    }
+}
+
+// The prefix key is the step's own, from the step codes.
+InstructionForm form_of(const Instruction& entry) {
+    const OperandKind operand = operand_of(entry.group);
+    if (operand == OperandKind::directive || operand == OperandKind::statement) return {Prefix::none, operand, 0, -1};
+    return {step_code(entry.code).prefix, operand, entry.code, entry.indirect_digit};
+}
+
+std::array<InstructionForm, kTable.size()> forms_of_all() {
+    std::array<InstructionForm, kTable.size()> forms{};
+    for (std::size_t index = 1; index < kTable.size(); ++index) forms[index] = form_of(kTable[index]);
+    return forms;
+}
 
 }  // namespace
 
@@ -222,10 +193,11 @@ const Instruction& instruction(int index) {
 }
 
 InstructionForm instruction_form(int index) {
+    static const std::array<InstructionForm, kTable.size()> kForms = forms_of_all();
     return kForms[static_cast<std::size_t>(index >= 1 && index <= kLastIndex ? index : 0)];
 }
 
-StatementForm statement_form(int index) { return decode_statement(instruction(index).code); }
+StatementForm statement_form(int index) { return instruction(index).statement; }
 
 int find_instruction(std::string_view word) { return find_entry(word); }
 

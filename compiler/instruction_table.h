@@ -5,14 +5,6 @@
 
 #include "exchange/step_codes.h"
 
-// The built-in vocabulary. Entries are numbered from 1 (0 means "not found");
-// the entries of one group are contiguous.
-struct Instruction {
-    std::string_view name;  // upper case, as the source spells it and the listing shows it
-    std::string_view code;  // meaning depends on the group; read it through instruction_form
-    int group;
-};
-
 enum InstructionGroup {
     kDirectives = 0,
     kPlainKeys = 1,
@@ -27,7 +19,7 @@ enum InstructionGroup {
 // What follows an instruction's word in the source.
 enum class OperandKind { none, address, jump_target, register_operand, statement, directive };
 
-// The meaning of an entry's code string, decoded once.
+// How an entry compiles: its step's prefix key, what follows the word, the step.
 struct InstructionForm {
     Prefix prefix = Prefix::none;  // of the direct form
     OperandKind operand = OperandKind::none;
@@ -55,10 +47,20 @@ enum class StatementKind {
     mul
 };
 struct StatementForm {
-    StatementKind kind;
-    Test test;  // the calculator test that UNTIL, WHILE and IF(test)THEN compile as
+    StatementKind kind = StatementKind::for_loop;
+    Test test = Test::x_less_than_zero;  // the calculator test that UNTIL, WHILE and IF(test)THEN compile as
 };
 StatementForm statement_form(int index);
+
+// The built-in vocabulary. Entries are numbered from 1 (0 means "not found");
+// the entries of one group are contiguous.
+struct Instruction {
+    std::string_view name;  // upper case, as the source spells it and the listing shows it
+    int group;
+    std::uint8_t code = 0;      // the step; for RCL and STO the step of register 0
+    int indirect_digit = -1;    // the high digit of the K form through a register, or -1
+    StatementForm statement{};  // what a structured statement compiles as
+};
 
 // Fills nothing (the table is built in) and gives the number of entries.
 int load_instruction_table();

@@ -15,6 +15,32 @@ std::string register_text(int register_digit) {
     return std::string(1, ::register_digit(register_digit));
 }
 
+// The keys of an entry's step: its prefix key, its word and a blank, the register digit.
+std::string entry_keys(Prefix prefix, int entry, int register_digit) {
+    std::string keys = prefix_text(prefix);
+    keys.append(instruction(entry).name).append(" ").append(register_text(register_digit));
+    return keys;
+}
+
+// The keys that enter a code the language has no word for, where the calculator has them.
+std::string keys_without_word(std::uint8_t code) {
+    switch (code) {
+        case Code::k_minus: return "K -";
+        case Code::k_times: return "K *";
+        case Code::k_divide: return "K /";
+        case Code::k_one: return "K 1";
+        case Code::k_two: return "K 2";
+        default: return {};
+    }
+}
+
+// A word the listing can show as it is: the code page 1252 X² is left to its synonym.
+bool is_plain_ascii(std::string_view word) {
+    for (const char c : word)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 // An address step's byte is the address's two decimal digits; past 99 the tens
@@ -42,9 +68,26 @@ void append_step(Compilation& c, std::uint8_t code, std::string keys, StepKind k
 }
 
 void emit_step(Compilation& c, const InstructionStep& step) {
-    std::string keys = prefix_text(step.prefix);
-    keys.append(instruction(step.entry).name).append(" ").append(register_text(step.register_digit));
-    append_step(c, step.code, std::move(keys));
+    append_step(c, step.code, entry_keys(step.prefix, step.entry, step.register_digit));
+}
+
+std::string compiler_keys(std::uint8_t code) {
+    if (code <= Code::nine) return std::string(1, static_cast<char>('0' + code));
+    if (code == Code::point) return ".";
+    if (code == Code::change_sign) return "/-/";
+    if (code == Code::enter_exponent) return "EE";
+    const int high = code >> 4;
+    if (high == Code::store >> 4) return entry_keys(Prefix::none, sto_entry(), code & 15);
+    if (high == Code::recall >> 4) return entry_keys(Prefix::none, rcl_entry(), code & 15);
+    for (int index = 1; index <= instruction_count(); ++index) {
+        const Instruction& entry = instruction(index);
+        if (entry.group < kPlainKeys || entry.group > kJumps || !is_plain_ascii(entry.name)) continue;
+        const InstructionForm form = instruction_form(index);
+        if (form.direct_code == code) return entry_keys(form.prefix, index, -1);
+    }
+    if (std::string keys = keys_without_word(code); !keys.empty()) return keys;
+    const std::string keys = step_keys(code);
+    return keys.empty() ? unnamed_code_word(code) : keys;
 }
 
 void emit_address_step(Compilation& c, int address) {

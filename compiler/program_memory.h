@@ -17,6 +17,12 @@ struct InstructionStep {
 
 // Appends one instruction step.
 void emit_step(Compilation& c, const InstructionStep& step);
+// The keys the compiler writes for a step of a code where no word of the
+// source names it (a ?27 word, a step the optimiser makes): number keys bare,
+// else as the code's first word would make it ("F SIN ", "STO 5"), else the
+// calculator's keys for it ("K -"), else the code as a ?27 word.
+std::string compiler_keys(std::uint8_t code);
+
 // Appends the address step of a jump to address.
 void emit_address_step(Compilation& c, int address);
 

@@ -13,7 +13,9 @@ bool is_separator(unsigned char b) { return b <= 32; }
 
 unsigned char Tokenizer::take() {
     const auto b = static_cast<unsigned char>(source_[position_++]);
-    if (b == kLf) ++line_counter_;
+    // A line ends with LF, CR or CR LF, as editors show lines.
+    const bool pair = b == kCr && !at_end() && static_cast<unsigned char>(source_[position_]) == kLf;
+    if (b == kLf || (b == kCr && !pair)) ++line_counter_;
     return b;
 }
 

@@ -13,7 +13,8 @@ struct SourceRange {
     bool operator==(const SourceRange&) const = default;
 };
 
-// Cuts source text into upper-cased words and counts the LF bytes it consumes.
+// Cuts source text into upper-cased words and counts the line ends it consumes
+// (LF, CR or CR LF, each one line as an editor shows it).
 // Bytes 0 to 32 separate words; bytes 128 to 255 belong to words, and the
 // UTF-8 pair C2 B2 reads as the single byte B2 (superscript two), so that X²
 // saved by a UTF-8 editor is the keyword.
@@ -28,7 +29,7 @@ public:
 
     bool at_end() const { return position_ >= source_.size(); }
     int line_counter() const { return line_counter_; }
-    // The LF bytes before the first byte of the last word returned.
+    // The line ends before the first byte of the last word returned.
     int word_line_counter() const { return word_line_counter_; }
     // The bytes of the last word returned, as the source holds them.
     SourceRange word_range() const { return word_range_; }

@@ -3,7 +3,7 @@
 # The options of each command.
 _brindlemark_options() {
     case $1 in
-        compile) echo "-o --output --c3 -O --explain --keys --layout --format --times -h --help" ;;
+        compile) echo "-o --output --c3 -O --explain --unproven --keys --layout --format --times --warnings-as-errors --no-warn -h --help" ;;
         run) echo "--codes --set --angle --stops --state --trace --time --seed --max-steps -h --help" ;;
         test) echo "--time --seed -h --help" ;;
         import) echo "--format -o --output -h --help" ;;
@@ -19,6 +19,7 @@ _brindlemark_values() {
         "compile --keys") echo "latin cyrillic" ;;
         "compile --layout") echo "rows grid" ;;
         "compile --format") echo "listing hex pmk" ;;
+        "compile --no-warn") echo "address-past-end else-repeated if-with-blanks indirect-changes-register indirect-jump-past-99 jump-into-number label-digits-only label-unused loop-counter-written loop-counter-zero number-digits-dropped number-exponent-dropped number-two-points pointer-auto-incremented program-too-long register-name-shadowed register-name-unknown return-stack-overflow runs-past-end steps-unreachable value-known-bad" ;;
         "run --angle") echo "radians degrees grads" ;;
         "import --format") echo "auto c3 keys hex" ;;
     esac

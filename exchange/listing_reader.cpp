@@ -141,7 +141,7 @@ private:
 
     bool emit(std::uint8_t code, int line, int column) {
         if (steps() >= kProgramSteps) {
-            fail(line, column, "the listing is longer than 105 steps");
+            fail(line, column, "the listing is longer than " + std::to_string(kProgramSteps) + " steps");
             return false;
         }
         reading_.codes.push_back(code);

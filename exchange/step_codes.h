@@ -73,6 +73,9 @@ struct StepCode {
     StepOperand operand;
     bool named;          // the compiler has a word for it
     int register_digit;  // 0 to 15 for the register forms, else -1
+    // The calculator's own key label in UTF-8, as its keyboard shows it: "F sin",
+    // "К НОП", "ИП" (the register follows); empty where it has no keys known.
+    std::string_view label;
 
     bool address_follows() const { return operand == StepOperand::address; }
 };

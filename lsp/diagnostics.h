@@ -7,7 +7,7 @@
 #include "lsp/source_analysis.h"
 #include "lsp/text_document.h"
 
-enum class DiagnosticSeverity { error = 1, warning = 2, information = 3 };
+enum class DiagnosticSeverity { error = 1, warning = 2, information = 3, hint = 4 };
 
 // One finding about the source, where it applies.
 struct SourceDiagnostic {
@@ -15,11 +15,8 @@ struct SourceDiagnostic {
     DiagnosticSeverity severity;
     std::string message;
     bool unnecessary = false;  // the code has no effect: an editor may fade it
+    std::string code{};        // the kind of finding, as "; ok:" and compile --no-warn name it
 };
 
-// The compile error, or the warnings of a program that compiles: longer than
-// the calculator's memory, a number with digits the calculator drops, a label never used.
+// The compile error and the program analysis's findings, as compile prints them.
 std::vector<SourceDiagnostic> compile_diagnostics(const SourceAnalysis& analysis, const TextDocument& document);
-
-// What the calculator does with the digits of a "$" number word: nothing when it keeps them all.
-std::string dropped_digits_note(std::string_view word, const std::vector<Step>& steps);

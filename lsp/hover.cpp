@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "analysis/language_checks.h"
 #include "compiler/instruction_table.h"
 #include "exchange/key_names.h"
 #include "exchange/listing_writer.h"
@@ -71,7 +72,7 @@ std::string number_hover(std::string_view word, const std::vector<Step>& number)
     std::string text = "`" + client_text(word) + "` is keyed as " + step_count(number.size()) + ": `" + latin + "` (`" +
                        cyrillic + "`)";
     const std::string note = dropped_digits_note(word, number);
-    if (!note.empty()) text += "\n\n" + note;
+    if (!note.empty()) text += "\n\n" + client_text(note);
     return text;
 }
 

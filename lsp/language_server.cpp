@@ -38,6 +38,33 @@ struct RequestError : std::runtime_error {
     int code;
 };
 
+// Far deeper than any message of the protocol; a deeper one would be copied
+// and destroyed by recursion as deep as it is.
+constexpr int kMaxNesting = 512;
+
+// False when arrays and objects nest deeper than the limit (strings passed over).
+bool nests_within(std::string_view body, int limit) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : body) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::string text_of(const json& message) { return message.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 json response(const json& id, json result) { return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}; }
@@ -67,6 +94,16 @@ std::size_t count_member(const json& object, const char* name) {
     if (!value.is_number_integer() || value.get<std::int64_t>() < 0)
         throw RequestError(kInvalidParams, std::string("'") + name + "' is not a count");
     return value.get<std::size_t>();
+}
+
+// A member that may be left out; when given, of the kind wanted.
+const json& optional_member(const json& object, const char* name, json::value_t kind, const json& absent) {
+    if (!object.is_object() || !object.contains(name)) return absent;
+    const json& value = object[name];
+    if (value.type() != kind)
+        throw RequestError(kInvalidParams, std::string("'") + name + "' is not " +
+                                               (kind == json::value_t::array ? "a list" : "an object"));
+    return value;
 }
 
 TextPosition position_member(const json& object, const char* name) {
@@ -147,6 +184,7 @@ struct LanguageServer::State {
                                    {"source", "brindlemark"},
                                    {"message", found.message}};
                 if (found.unnecessary) diagnostic["tags"] = json::array({1});
+                if (!found.code.empty()) diagnostic["code"] = found.code;
                 diagnostics.push_back(std::move(diagnostic));
             }
         }
@@ -178,16 +216,20 @@ struct LanguageServer::State {
 
 json LanguageServer::State::initialize(const json& params) {
     if (initialized) throw RequestError(kInvalidRequest, "initialize comes once");
+    if (!params.is_object()) throw RequestError(kInvalidParams, "the parameters of initialize are not an object");
+    // Everything is read before anything is taken: malformed parameters leave the server as it was.
+    static const json no_object = json::object(), no_list = json::array();
+    const json& capabilities = optional_member(params, "capabilities", json::value_t::object, no_object);
+    const json& general = optional_member(capabilities, "general", json::value_t::object, no_object);
+    const json& encodings = optional_member(general, "positionEncodings", json::value_t::array, no_list);
+    const json& text_document = optional_member(capabilities, "textDocument", json::value_t::object, no_object);
+    const json& hover = optional_member(text_document, "hover", json::value_t::object, no_object);
+    const json& formats = optional_member(hover, "contentFormat", json::value_t::array, no_list);
     initialized = true;
-    const json capabilities = params.is_object() ? params.value("capabilities", json::object()) : json::object();
-    const json general = capabilities.is_object() ? capabilities.value("general", json::object()) : json::object();
-    const json encodings = general.is_object() ? general.value("positionEncodings", json::array()) : json::array();
-    if (encodings.is_array())
-        for (const json& offered : encodings)
-            if (offered == "utf-8") encoding = PositionEncoding::utf8;
-    if (const auto hover = capabilities.value(json::json_pointer("/textDocument/hover/contentFormat"), json());
-        hover.is_array())
-        markdown = std::find(hover.begin(), hover.end(), "markdown") != hover.end();
+    for (const json& offered : encodings)
+        if (offered == "utf-8") encoding = PositionEncoding::utf8;
+    if (hover.contains("contentFormat"))
+        markdown = std::find(formats.begin(), formats.end(), "markdown") != formats.end();
     return {{"capabilities",
              {{"positionEncoding", encoding == PositionEncoding::utf8 ? "utf-8" : "utf-16"},
               {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
@@ -221,8 +263,9 @@ json LanguageServer::State::definition(const json& params) {
 json LanguageServer::State::references(const json& params) {
     const OpenDocument& document = document_of(params);
     const std::string uri = params["textDocument"]["uri"];
-    const json context = params.value("context", json::object());
-    const bool with_definitions = context.is_object() && context.value("includeDeclaration", false);
+    static const json no_context = json::object();
+    const json& context = optional_member(params, "context", json::value_t::object, no_context);
+    const bool with_definitions = context.value("includeDeclaration", false);
     json locations = json::array();
     for (const SourceRange& range : references_at(document.analysis, offset_of(document, params), with_definitions))
         locations.push_back({{"uri", uri}, {"range", range_json(document, range)}});
@@ -309,16 +352,27 @@ void LanguageServer::State::did_change(const json& params) {
     OpenDocument& document = found->second;
     const json& changes = member(params, "contentChanges");
     if (!changes.is_array()) throw RequestError(kInvalidParams, "'contentChanges' is not a list");
+    const json& version = member(identifier, "version");
+    // Every change is read before the first is made: a malformed one leaves the text as it was.
+    struct Change {
+        std::optional<std::pair<TextPosition, TextPosition>> range;
+        std::string text;
+    };
+    std::vector<Change> read;
     for (const json& change : changes) {
-        const std::string text = string_member(change, "text");
+        Change next{std::nullopt, string_member(change, "text")};
         if (change.contains("range")) {
             const json& range = change["range"];
-            document.text.replace(position_member(range, "start"), position_member(range, "end"), text, encoding);
-        } else {
-            document.text.set_text(text);
+            next.range.emplace(position_member(range, "start"), position_member(range, "end"));
         }
+        read.push_back(std::move(next));
     }
-    const json& version = member(identifier, "version");
+    for (const Change& change : read) {
+        if (change.range)
+            document.text.replace(change.range->first, change.range->second, change.text, encoding);
+        else
+            document.text.set_text(change.text);
+    }
     if (version.is_number_integer()) document.text.set_version(version.get<std::int64_t>());
     analyse(document, CheckRun::while_typing);
     publish_diagnostics(uri, document);
@@ -399,6 +453,13 @@ void LanguageServer::State::handle_message(const json& message) {
             send(error_response(id, error.code, error.what()));
         else
             log_error(method + ": " + error.what());
+    } catch (const json::exception&) {
+        // A member of the wrong kind where one was read without a check of its own.
+        const std::string message = "the parameters of " + method + " are not of the form it takes";
+        if (has_id)
+            send(error_response(id, kInvalidParams, message));
+        else
+            log_error(message);
     } catch (const std::exception& error) {
         if (has_id)
             send(error_response(id, kInternalError, error.what()));
@@ -416,6 +477,12 @@ LanguageServer::~LanguageServer() = default;
 
 std::vector<std::string> LanguageServer::handle(std::string_view body) {
     state_->outgoing.clear();
+    if (!nests_within(body, kMaxNesting)) {
+        state_->send(
+            error_response(nullptr, kParseError,
+                           "the message nests deeper than " + std::to_string(kMaxNesting) + " levels: not read"));
+        return std::move(state_->outgoing);
+    }
     const json message = json::parse(body, nullptr, false);
     if (message.is_discarded())
         state_->send(error_response(nullptr, kParseError, "the message is not JSON"));
@@ -429,6 +496,10 @@ std::string LanguageServer::refuse(FrameStatus status) const {
         return text_of(
             error_response(nullptr, kInvalidRequest,
                            "the message is longer than " + std::to_string(kMaxMessageBytes >> 20) + " MiB: not read"));
+    if (status == FrameStatus::bad_length)
+        return text_of(error_response(nullptr, kParseError,
+                                      "a message header whose Content-Length is no number of bytes a message could "
+                                      "have: the server reads on from the next Content-Length"));
     return text_of(error_response(nullptr, kParseError, "a message header without a Content-Length"));
 }
 

@@ -81,6 +81,8 @@ std::optional<AppliedRewrite> remove_jump_to_next(Program& program, const Rewrit
         if ((flow != Flow::go_to && flow != Flow::test) || !at(program, p).has_operand) continue;
         if (!(at(program, p).target == program.target_at(p + 1)) || !context.may_change(program, p)) continue;
         if (context.live_before_changed(program, p + 1) & kEntryState) continue;
+        // A test that holds shows X: a value below 1E-99 becomes 0 there, one too large stops.
+        if (flow == Flow::test && !context.x_showable(p)) continue;
         const ProgramInstruction removed = at(program, p);
         program.remove(p);
         return applied(kJumpToNext, removed, {removed.id}, {}, removed.size());
@@ -166,8 +168,9 @@ std::optional<AppliedRewrite> invert_test_over_jump(Program& program, const Rewr
             (jump.target.kind == Target::Kind::instruction && jump.target.id == jump.id))
             continue;
         if (program.references_to(jump.id) != 0 || context.flow.entry[static_cast<std::size_t>(p) + 1]) continue;
-        if (!context.may_change(program, p)) continue;
+        if (!context.may_change(program, p) || !context.x_showable(p)) continue;
         // A test that holds leaves the entry keys X shown, one that jumps does not: the two ways swap.
+        // So does X itself where the display cannot show it.
         const int jumped_to = program.position_of(jump.target);
         if ((context.live_before_changed(program, jumped_to) | context.live_before_changed(program, p + 2)) &
             kLeftForEntryKeys)
@@ -237,6 +240,8 @@ std::optional<AppliedRewrite> return_for_step_01(Program& program, const Rewrite
     for (int p = 0; p < count(program); ++p) {
         if (!is_goto(program, p) || target_position(program, p) != context.flow.step_01) continue;
         if (!context.flow.nothing_called[static_cast<std::size_t>(p)] || !context.may_change(program, p)) continue;
+        // RTN shows X, GOTO does not: a value too large to show stops at RTN.
+        if (!context.x_showable(p)) continue;
         // RTN leaves the entry keys X as the display shows it, GOTO only X's first digit.
         if (context.live_before_changed(program, context.flow.step_01) & kLeftForEntryKeys) continue;
         program.recode(p, Code::return_from_subroutine);

@@ -29,8 +29,37 @@ RegisterSet equal_after(std::uint8_t code, RegisterSet before, bool may_stop) {
         case Handler::go_sub:
         case Handler::return_from_subroutine:
         case Handler::nothing: return before;
-        default: return 0;
+        // X changes, or a register does that X may equal.
+        case Handler::digit:
+        case Handler::point:
+        case Handler::change_sign:
+        case Handler::enter_exponent:
+        case Handler::clear_x:
+        case Handler::recall_last_x:
+        case Handler::swap:
+        case Handler::rotate:
+        case Handler::push_pi:
+        case Handler::copy_y:
+        case Handler::binary:
+        case Handler::raise:
+        case Handler::unary:
+        case Handler::arithmetic_unary:
+        case Handler::unary_angle:
+        case Handler::exact_unary:
+        case Handler::random_number:
+        case Handler::logical:
+        case Handler::larger:
+        case Handler::error:
+        case Handler::unsupported:
+        case Handler::stop:
+        case Handler::hang:
+        case Handler::indirect_test:
+        case Handler::indirect_go_to:
+        case Handler::indirect_go_sub:
+        case Handler::indirect_store:
+        case Handler::indirect_recall: return 0;
     }
+    return 0;
 }
 
 // Per instruction, the registers X equals on every path into it.
@@ -69,6 +98,8 @@ std::optional<AppliedRewrite> drop_recall_of_x(Program& program, const RewriteCo
         if (row.handler != Handler::recall || !(in_x[static_cast<std::size_t>(p)] & (1u << row.register_number)))
             continue;
         if (!context.may_change(program, p) || context.flow.entry[static_cast<std::size_t>(p)]) continue;
+        // RCL shows what it recalls: 0 for a value below 1E-99, a stop for one too large.
+        if (!context.x_showable(p)) continue;
         if (context.live_before_changed(program, p + 1) & pushed) continue;
         const ProgramInstruction removed = at(program, p);
         program.remove(p);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,14 @@ struct OptimisedProgram {
     int steps_after = 0;
     std::vector<AppliedRewrite> rewrites;  // none after a fall back
     std::vector<std::string> warnings;
+    // What keeps -O from writing a program at all: a line of the source and what is wrong there.
+    struct Error {
+        int line;
+        std::string message;
+    };
+    std::vector<Error> errors;
     std::string addresses_kept;  // why every step stayed at its address, when they did
+    std::string proof_bound;     // how far an unfinished proof went, when -O --unproven wrote the program
     ProofOutcome proof;
     bool proved = false;  // compared on the model (a program longer than the calculator's memory cannot be)
     std::vector<ProofInput> proof_inputs;  // the checks' and the made-up ones
@@ -25,7 +33,10 @@ struct OptimisedProgram {
 };
 
 // The proof runs the source's own checks and inputs made up for the program.
-OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source);
+// A proof that cannot be finished (a run that goes on past its bound, a
+// program too long for the calculator) leaves the program as it was unless
+// unproven is asked for.
+OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source, bool unproven = false);
 
 // "87 steps (-O: 96 → 87)", with what else the success line says about -O.
 std::string optimisation_summary(const OptimisedProgram& optimised);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::uint64_t kStepsPerRun = 20000;
 constexpr int kMostStops = 8;
 
 enum class Ending { stopped, error, ended, budget, unsupported, past_end };
@@ -105,15 +104,17 @@ bool addresses_map(const ProofInput& input, const std::vector<int>& address_map)
 }  // namespace
 
 ProofOutcome compare_on_model(const std::vector<std::uint8_t>& original, const ProvedProgram& optimised,
-                              LocationSet scratch, const std::vector<ProofInput>& inputs) {
+                              LocationSet scratch, const std::vector<ProofInput>& inputs, std::uint64_t steps_per_run) {
     ProofOutcome outcome;
+    outcome.steps_per_run = steps_per_run;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (!addresses_map(inputs[i], optimised.address_map)) continue;
-        const std::vector<Snapshot> expected = stops_of(original, nullptr, inputs[i], kStepsPerRun);
+        const std::vector<Snapshot> expected = stops_of(original, nullptr, inputs[i], steps_per_run);
         // The optimised program may take a step more where it once ran on from A4 into 00.
         const std::vector<Snapshot> got =
-            stops_of(optimised.codes, &optimised.address_map, inputs[i], 2 * kStepsPerRun);
+            stops_of(optimised.codes, &optimised.address_map, inputs[i], 2 * steps_per_run);
         ++outcome.runs;
+        if (!expected.empty() && expected.back().ending == Ending::budget) ++outcome.runs_cut;
         for (std::size_t s = 0; s < expected.size(); ++s) {
             const Snapshot& want = expected[s];
             // What runs on, or past the end into empty memory, is not compared.
@@ -154,18 +155,47 @@ ProofOutcome compare_on_model(const std::vector<std::uint8_t>& original, const P
 }
 
 std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses, int count) {
-    static const char* const kNumbers[] = {
-        "0",  "1",   "2",   "3",   "4",     "5",      "7",        "10",           "12",    "-1",
-        "-3", "0.5", "2.5", "100", "-2.25", "1.5E-3", "12345678", "9.9999999E99", "1E-99", "6"};
+    static const char* const kNumbers[] = {"0",
+                                           "1",
+                                           "2",
+                                           "3",
+                                           "4",
+                                           "5",
+                                           "7",
+                                           "10",
+                                           "12",
+                                           "-1",
+                                           "-3",
+                                           "0.5",
+                                           "2.5",
+                                           "100",
+                                           "-2.25",
+                                           "1.5E-3",
+                                           "12345678",
+                                           "9.9999999E99",
+                                           "1E-99",
+                                           "6",
+                                           "-1E-99",
+                                           "5E50",
+                                           "-9.9999999E99",
+                                           "2E-50",
+                                           "-0"};
+    // Kept in registers as a person leaves them there: negative zero, digits above 9 (K ИНВ of 0, of 1).
+    static const Decimal kKeptOnly[] = {Decimal{true, 0, 0}, from_nibbles(0x8FFFFFFFu), from_nibbles(0x8EEEEEEEu)};
+    static const AngleMode kAngles[] = {AngleMode::radians, AngleMode::degrees, AngleMode::grads};
     std::mt19937 random(1961);
     const auto number = [&] { return std::string(kNumbers[random() % std::size(kNumbers)]); };
     std::vector<ProofInput> inputs;
     for (int i = 0; i < count; ++i) {
         ProofInput input;
+        input.angle = kAngles[(i / 2) % std::size(kAngles)];
         if (i % 3 == 1)
             for (int r = 0; r < kMemoryRegisters; ++r) {
                 Decimal value;
-                if (parse_decimal(number(), value)) input.registers.emplace_back(r, value);
+                if (random() % 8 == 0)
+                    input.registers.emplace_back(r, kKeptOnly[random() % std::size(kKeptOnly)]);
+                else if (parse_decimal(number(), value))
+                    input.registers.emplace_back(r, value);
             }
         std::vector<std::string> words;
         if (i % 4 != 0) words.push_back(number());

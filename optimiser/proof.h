@@ -27,17 +27,28 @@ struct ProvedProgram {
     std::vector<int> address_map;
 };
 
+// Each run of the original is followed this many steps at most.
+inline constexpr std::uint64_t kProofStepsPerRun = 100000;
+
 struct ProofOutcome {
     bool same = true;
     std::string difference;  // the first, when not the same
     int runs = 0;            // inputs run on both
     int stops = 0;           // stops compared
+    // Runs of the original that reached the bound before their last R/S:
+    // what comes after it is not compared, so the proof is not complete.
+    int runs_cut = 0;
+    std::uint64_t steps_per_run = kProofStepsPerRun;
 };
 
 ProofOutcome compare_on_model(const std::vector<std::uint8_t>& original, const ProvedProgram& optimised,
-                              LocationSet scratch, const std::vector<ProofInput>& inputs);
+                              LocationSet scratch, const std::vector<ProofInput>& inputs,
+                              std::uint64_t steps_per_run = kProofStepsPerRun);
 
 // Inputs made up for a program: numbers typed at the start and at each stop,
 // registers set or left at zero, runs from step 00 and from the given entry
-// addresses. The same every time.
+// addresses, in each angle mode. The numbers include what a person can key in
+// at the ends of the range (9.9999999E99, 1E-99, where arithmetic soon leaves
+// what the display shows), negative zero and digits above 9 (K ИНВ by hand,
+// then STO). The same every time.
 std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses, int count);

@@ -38,6 +38,11 @@ struct RewriteContext {
     // nothing called does not need the steps up to 01 where they are.
     bool may_change(const Program& program, int position) const;
 
+    // X where position starts is a value the display shows: showing it again changes nothing.
+    bool x_showable(int position) const {
+        return !(flow.unshowable[static_cast<std::size_t>(position)] & location_bit(kX));
+    }
+
     // What matters where position starts once the steps before it are rewritten.
     LocationSet live_before_changed(const Program& program, int position) const {
         return live_whatever_came_before(program, flow, live, scratch, position);

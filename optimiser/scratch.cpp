@@ -5,8 +5,6 @@
 
 #include "platform/text_case.h"
 
-namespace {
-
 std::optional<int> scratch_location(const std::string& word) {
     const std::string name = upper_case(word);
     if (name == "Y") return kY;
@@ -21,6 +19,8 @@ std::optional<int> scratch_location(const std::string& word) {
         return kR0 + 10 + (name[2] - '0');
     return std::nullopt;
 }
+
+namespace {
 
 // The words after "scratch:" in a comment, or nothing when the line has no such comment.
 std::optional<std::string> scratch_words(const std::string& line) {
@@ -47,6 +47,7 @@ ScratchDeclaration read_scratch_declaration(std::string_view source) {
         for (std::string word; in >> word;) {
             if (const auto location = scratch_location(word)) {
                 declaration.locations |= location_bit(*location);
+                declaration.declared.push_back({*location, number, word});
             } else if (upper_case(word) == "X") {
                 declaration.problems.push_back({number, "X cannot be scratch: the display shows it"});
             } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,12 @@
 // unchanged.
 struct ScratchDeclaration {
     LocationSet locations = 0;
+    struct Declared {
+        int location;
+        int line;
+        std::string word;  // as written
+    };
+    std::vector<Declared> declared;
     struct Problem {
         int line;
         std::string message;
@@ -19,3 +26,6 @@ struct ScratchDeclaration {
 };
 
 ScratchDeclaration read_scratch_declaration(std::string_view source);
+
+// The location a scratch word or a check's value name (R7, Y, X1, ...) names; X is none.
+std::optional<int> scratch_location(const std::string& word);

@@ -25,6 +25,15 @@ std::vector<File*>& open_files() {
 
 std::unique_ptr<File> File::open(const std::string& path, FileMode mode) {
     if (path.empty()) return nullptr;
+    // Written through one of this process's descriptors, the bytes go where it
+    // stands: nothing before them is rewound over or cut.
+    if (const int fd = mode == FileMode::read ? -1 : descriptor_named(path); fd >= 0) {
+        std::FILE* stream = open_descriptor(fd);
+        if (stream == nullptr) return nullptr;
+        auto file = std::unique_ptr<File>(new File(stream));
+        file->through_descriptor_ = true;
+        return file;
+    }
     std::FILE* stream = open_stream(path, mode);
     if (stream == nullptr) return nullptr;
     return std::unique_ptr<File>(new File(stream));
@@ -58,11 +67,13 @@ bool File::write(std::string_view bytes) {
 
 bool File::rewind() {
     if (stream_ == nullptr) return false;
+    if (through_descriptor_) return true;
     return std::fseek(stream_, 0, SEEK_SET) == 0;
 }
 
 bool File::cut_here() {
     if (stream_ == nullptr || std::fflush(stream_) != 0) return false;
+    if (through_descriptor_) return true;
     const long position = std::ftell(stream_);
     return position >= 0 && truncate_stream(stream_, position);
 }

@@ -17,6 +17,8 @@ enum class FileMode {
 // process can end at any moment without losing what was written.
 class File {
 public:
+    // A path naming an open descriptor of this process (descriptor_named) is
+    // written through it: rewind and cut_here then keep what it holds.
     static std::unique_ptr<File> open(const std::string& path, FileMode mode);
     ~File();
     File(const File&) = delete;
@@ -36,6 +38,7 @@ private:
     explicit File(std::FILE* stream);
     std::FILE* stream_;
     bool failed_ = false;
+    bool through_descriptor_ = false;  // rewinding and cutting leave what stands before it
 };
 
 // Flushes and closes every File still open.
@@ -54,8 +57,10 @@ bool write_whole_file(const std::string& path, std::string_view bytes);
 // leaves the old file whole; the new file keeps the old one's mode (and its
 // owner, where this process may give it away), and a write-protected file is
 // refused. A device, a FIFO or another special file is written in place. A
-// symbolic link is followed: its target is written. False with the cause when
-// any of it failed.
+// name of one of this process's open descriptors (/proc/self/fd/N, /dev/fd/N,
+// /dev/stdout, /dev/stderr) is written through that descriptor, where it
+// stands or at its end when it appends. A symbolic link is followed: its target
+// is written. False with the cause when any of it failed.
 bool replace_file_whole(const std::string& path, std::string_view bytes, std::error_code& error);
 bool replace_file_whole(const std::string& path, std::string_view bytes);
 // True when both paths exist and name the same file (links and relative names included).
@@ -67,4 +72,9 @@ bool is_standard_input(const std::string& path);
 
 // Implemented once per platform: read and write, created when missing, kept when not.
 std::FILE* open_for_update(const std::string& path);
+// The open descriptor of this process that path names, or -1 (always -1 where
+// the system has no such names).
+int descriptor_named(const std::string& path);
+// A stream that writes through a copy of the descriptor, or nullptr.
+std::FILE* open_descriptor(int fd);
 bool truncate_stream(std::FILE* stream, long long size);

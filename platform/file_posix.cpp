@@ -44,6 +44,24 @@ bool followed_path(const std::string& path, std::string& target, std::error_code
     return false;
 }
 
+bool same_folder(const std::string& a, const char* b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The descriptor a name stands for when it is an entry of this process's
+// descriptor folder (/proc/self/fd/N, /dev/fd/N), else -1.
+int descriptor_entry(const std::string& name) {
+    const auto slash = name.find_last_of('/');
+    const std::string number = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const std::string folder = folder_of(name);
+    if (!same_folder(folder, "/proc/self/fd") && !same_folder(folder, "/dev/fd")) return -1;
+    return std::stoi(number);
+}
+
 bool write_all(int fd, std::string_view bytes, std::error_code& error) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -72,6 +90,14 @@ bool write_in_place(const std::string& path, std::string_view bytes, std::error_
     }
     const bool written = write_all(fd, bytes, error);
     return close_checked(fd, error) && written;
+}
+
+// An open descriptor keeps its own position and append mode: it gets the
+// bytes where it stands, as a shell's redirection would give them.
+bool write_through_descriptor(int fd, std::string_view bytes, std::error_code& error) {
+    // What this process buffered for the same descriptor goes first.
+    std::fflush(nullptr);
+    return write_all(fd, bytes, error);
 }
 
 mode_t mode_of_new_files() {
@@ -124,6 +150,29 @@ std::FILE* open_for_update(const std::string& path) {
     return stream;
 }
 
+int descriptor_named(const std::string& path) {
+    std::string name = path;
+    for (int links = 0; links < 40; ++links) {
+        if (const int fd = descriptor_entry(name); fd >= 0) return ::fcntl(fd, F_GETFD) == -1 ? -1 : fd;
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return -1;
+        std::vector<char> link(PATH_MAX + 1);
+        const ssize_t length = ::readlink(name.c_str(), link.data(), link.size() - 1);
+        if (length < 0) return -1;
+        const std::string points_to(link.data(), static_cast<std::size_t>(length));
+        name = points_to.starts_with('/') ? points_to : folder_of(name) + "/" + points_to;
+    }
+    return -1;
+}
+
+std::FILE* open_descriptor(int fd) {
+    const int copy = ::dup(fd);
+    if (copy < 0) return nullptr;
+    std::FILE* stream = ::fdopen(copy, "wb");
+    if (stream == nullptr) ::close(copy);
+    return stream;
+}
+
 bool truncate_stream(std::FILE* stream, long long size) {
     const int fd = ::fileno(stream);
     struct stat info {};
@@ -138,6 +187,9 @@ bool replace_file_whole(const std::string& path, std::string_view bytes, std::er
         error = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
+    // A descriptor of this process (/proc/self/fd/N, /dev/stdout) is written
+    // through, never replaced: the file behind it may have no name left.
+    if (const int fd = descriptor_named(path); fd >= 0) return write_through_descriptor(fd, bytes, error);
     // What the name leads to, links followed by the system: a pipe, terminal or
     // device (/dev/stdout among them) is written in place, even where no path leads to it.
     struct stat info {};

@@ -61,6 +61,11 @@ std::FILE* open_for_update(const std::string& path) {
     return stream;
 }
 
+// Windows names no descriptors by path.
+int descriptor_named(const std::string&) { return -1; }
+
+std::FILE* open_descriptor(int) { return nullptr; }
+
 bool truncate_stream(std::FILE* stream, long long size) {
     const int fd = _fileno(stream);
     // A device such as NUL has no length to cut.

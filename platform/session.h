@@ -7,8 +7,9 @@
 
 enum class RunMode { interactive, batch };
 
-// Slot 0 carries a program's code string to the converter; slots 1 to 3 hold
-// the last operation's messages until the menu has shown them once.
+// Slots 1 to 3 hold the last operation's messages until the menu has shown
+// them once. Slot 0 takes a compile's message about a closed structure, and
+// nothing shows or reads it.
 using StatusLines = std::array<std::string, 4>;
 
 // What every operation needs of the run: the mode fixed at start, the status

@@ -44,6 +44,30 @@ TEST_F(Batch, MissingCommandFile) {
     EXPECT_EQ(result.out, "");
 }
 
+// A command file holds at most 64 KiB: a line longer than that is said to be, and nothing runs.
+TEST_F(Batch, ALineLongerThanACommandFileMayBeIsSaidSo) {
+    const std::string long_line(70'000, 'x');
+    struct Case {
+        std::vector<std::string> lines;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{long_line, "prog.LST", "2", ""},
+         "brindlemark: cmd.inf: line 1 is longer than a command file may be (64 KiB)\n"},
+        {{"prog.txt", "prog.LST", "2", long_line},
+         "brindlemark: cmd.inf: line 4 is longer than a command file may be (64 KiB)\n"},
+        // Too large a file of short lines is no such case.
+        {{std::string(30'000, 'a'), std::string(30'000, 'b'), "2", std::string(30'000, 'c')}, ""},
+    };
+    folder.write("prog.txt", "SIN");
+    for (const Case& c : cases) {
+        const auto result = run(c.lines);
+        EXPECT_EQ(result.exit_code, 1) << c.err;
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_FALSE(folder.exists("prog.LST"));
+    }
+}
+
 TEST_F(Batch, SecondArgumentIsIgnored) {
     folder.write("prog.txt", "SIN");
     command_file = crlf({"prog.txt", "prog.LST", "2", ""});

@@ -63,6 +63,44 @@ TEST(Checks, WhatTheCalculatorCannotShow) {
     }
 }
 
+// A check run in slices, however short, ends as it does in one run: runs
+// resumed mid-loop, stops, errors, a budget spent, a note on a value in doubt.
+TEST(Checks, ACheckRunInSlicesEndsAsInOneRun) {
+    struct Case {
+        std::vector<std::uint8_t> codes;
+        std::string check;
+    };
+    const std::vector<Case> cases{
+        // 5 STO 0, then R0 counts down to 0 by L0: a loop of many steps, then a stop.
+        {{0x40, 0x60, 0x10, 0x5D, 0x01, 0x50}, "; check: 5 RTN R/S => 15 R0=1"},
+        {{0x40, 0x60, 0x10, 0x5D, 0x01, 0x50}, "; check: 5 RTN R/S => 16"},
+        {{0x51, 0x00}, "; check: RTN R/S => 0"},
+        {{0x01, 0x50, 0x02, 0x10, 0x50}, "; check: RTN R/S R/S => 3"},
+        {{0x1C, 0x50, 0x51, 0x00}, "; check: 2 RTN R/S 2 R/S => 0.9092974"},
+        {{0x00, 0x23, 0x50}, "; check: RTN R/S => ЕГГОГ"},
+        {{0x50}, "; check: RTN R/S FOO => 0"},
+    };
+    for (const Case& c : cases) {
+        const auto lines = find_checks(c.check);
+        ASSERT_EQ(lines.size(), 1u) << c.check;
+        const Check& check = lines[0].check;
+        std::string whole_note;
+        std::uint64_t whole_cycles = 0;
+        const auto whole = run_check(c.codes, check, 5000, &whole_note, 0, &whole_cycles);
+        for (const std::uint64_t slice : {1u, 7u, 333u}) {
+            CheckRunner runner(c.codes, check, 5000);
+            int slices = 0;
+            while (!runner.advance(slice)) ++slices;
+            EXPECT_EQ(runner.failure(), whole) << c.check << " in slices of " << slice;
+            if (!whole) {
+                EXPECT_EQ(runner.note(), whole_note) << c.check;
+            }
+            EXPECT_EQ(runner.macro_cycles(), whole_cycles) << c.check << " in slices of " << slice;
+            EXPECT_LE(runner.steps_executed(), static_cast<std::uint64_t>(slices + 1) * slice) << c.check;
+        }
+    }
+}
+
 // Lines end where the compiler ends a comment: at CR LF, LF or a lone CR.
 TEST(Checks, LinesEndAsTheCompilerEndsAComment) {
     const auto checks = find_checks("\xEF\xBB\xBF; check: => 1 R0=1\r1 STOP\r; check: => 2\r\n; check: => 3\n");

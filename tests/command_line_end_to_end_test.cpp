@@ -63,8 +63,10 @@ TEST_F(CommandLine, CompileErrorsAsEditorsReadThem) {
          1,
          "brindlemark: './good.txt' is an input: it would be replaced by the output\n"},
         {{"compile", "long.txt", "--c3"},
-         0,
-         "long.txt: 106 steps; warning: the program exceeds 105 steps, no C3 file written\n"},
+         1,
+         "long.txt:1:421: warning: the program has 106 steps, more than the calculator's 105: from here on the steps "
+         "do not fit [program-too-long]\n"
+         "brindlemark: long.txt: the program has 106 steps, a C3 file holds at most 105: nothing written\n"},
     };
     for (const Case& c : cases) {
         const auto result = brindlemark(c.arguments);
@@ -73,6 +75,7 @@ TEST_F(CommandLine, CompileErrorsAsEditorsReadThem) {
     }
     EXPECT_EQ(folder.read("good.txt"), "SIN");
     EXPECT_FALSE(folder.exists("long.C3"));
+    EXPECT_FALSE(folder.exists("long.LST"));
 }
 
 TEST_F(CommandLine, ImportAndDecompileWriteSources) {

@@ -41,9 +41,15 @@ struct LineCase {
 TEST(CompileWords, ErrorsNameTheirLine) {
     const std::vector<LineCase> cases{
         {"SIN\r\nSINE\r\nCOS\r\n", "ERROR at line 2", "   unknown instruction SINE"},
-        {"SIN\nSINE\nCOS\n", "ERROR at line 3", "   unknown instruction SINE"},
+        // The failing word's line as an editor shows it, whichever line ends the source has.
+        {"SIN\nSINE\nCOS\n", "ERROR at line 2", "   unknown instruction SINE"},
+        {"1\n2\nFOO\n", "ERROR at line 3", "   unknown instruction FOO"},
+        {"1\r2\rFOO\r", "ERROR at line 3", "   unknown instruction FOO"},
+        {"1\r\n2\r\nFOO\r\n", "ERROR at line 3", "   unknown instruction FOO"},
+        {"1\n\r\n\rFOO", "ERROR at line 4", "   unknown instruction FOO"},
+        {"SIN\nGOTO\n", "ERROR at line 3", "   unexpected end of file !"},
         {"#base 0\r\nSIN\r\nSINE\r\n", "ERROR at line 2", "   unknown instruction SINE"},
-        {"SIN\rSINE\r", "ERROR at line 1", "   unknown instruction SINE"},
+        {"SIN\rSINE\r", "ERROR at line 2", "   unknown instruction SINE"},
         {"SIN ; sine of x\r\nSIN;sine\r\n", "ERROR at line 2", "   unknown instruction SIN;SINE"},
         {"1\r\n2\r\nGOTO", "ERROR at line 3", "   unexpected end of file !"},
         {"#base", "ERROR at line 1", "   unexpected end of file !"},

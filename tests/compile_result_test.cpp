@@ -90,7 +90,8 @@ TEST(CompileResult, OneDiagnosticOnFailure) {
         bool at_end;
     };
     const std::vector<Case> cases{
-        {"SIN\nSINE\nCOS\n", "ERROR at line 3", "unknown instruction SINE", 3, 2, false},
+        {"SIN\nSINE\nCOS\n", "ERROR at line 2", "unknown instruction SINE", 2, 2, false},
+        {"SIN\rSINE\rCOS\r", "ERROR at line 2", "unknown instruction SINE", 2, 2, false},
         {"SIN\r\nGOTO\r\n", "ERROR at line 3", "unexpected end of file !", 3, 2, false},
         {"1\r\nGOTO nowhere\r\n2\r\n", "Error: unresolved reference NOWHERE", "unresolved reference NOWHERE", 4, 2,
          true},

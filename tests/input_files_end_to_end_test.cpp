@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +115,53 @@ TEST_F(Inputs, TestReadsAPipeOnce) {
         EXPECT_EQ(piped.exit_code, 1);
         EXPECT_EQ(piped.err, "/dev/stdin:1: expected 121, got 120.\n");
     }
+}
+
+// A FIFO whose writer gives more than a program file may hold and never ends
+// it: a reader that waits for the end of input waits for ever.
+class UnendingFifo {
+public:
+    UnendingFifo(const std::string& path, std::size_t bytes) : path_(path) {
+        ::mkfifo(path.c_str(), 0600);
+        writer_ = std::thread([this, bytes] {
+            const int fd = ::open(path_.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            const std::string chunk(1 << 16, '0');
+            // The reader may stop early: its leaving ends the writes (EPIPE, the signal ignored).
+            for (std::size_t written = 0; written < bytes && !done_;) {
+                const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+                if (n <= 0) break;
+                written += static_cast<std::size_t>(n);
+            }
+            while (!done_) std::this_thread::yield();
+            ::close(fd);
+        });
+    }
+    ~UnendingFifo() {
+        done_ = true;
+        const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        writer_.join();
+        if (reader >= 0) ::close(reader);
+    }
+
+private:
+    std::string path_;
+    std::atomic<bool> done_{false};
+    std::thread writer_;
+};
+
+// Standard input is read up to the limit of a program file, never to its end.
+TEST_F(Inputs, StandardInputIsReadNoFurtherThanAProgramFileMayBe) {
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"compile", "-", "-o", "-"}, {"decompile", "-"}, {"import", "-"}}) {
+        const UnendingFifo fifo(folder.file("input.fifo"), (8u << 20) + (1u << 20));
+        const auto result = brindlemark(arguments, folder.file("input.fifo"));
+        EXPECT_EQ(result.exit_code, 1) << arguments[0];
+        EXPECT_EQ(result.err, "brindlemark: standard input holds more than a program could\n") << arguments[0];
+        ::unlink(folder.file("input.fifo").c_str());
+    }
+    std::signal(SIGPIPE, previous);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(InstructionTable, NamedEntriesThatStatementsBuildOn) {
     for (int n = 0; n < 4; ++n) EXPECT_EQ(instruction(loop_entry(n)).name, std::string("L").append(std::to_string(n)));
 }
 
-TEST(InstructionTable, DecodedFormsOfTheCodeStrings) {
+TEST(InstructionTable, FormsOfTheEntries) {
     struct Case {
         const char* name;
         Prefix prefix;

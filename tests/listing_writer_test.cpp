@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "exchange/listing_writer.h"
 #include "exchange/step_codes.h"
 #include "platform/text_lines.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -66,6 +68,21 @@ TEST(ListingWriter, TheFormsAsPrinted) {
     EXPECT_EQ(cyrillic_keys(0xF3), "?F3");
     EXPECT_EQ(address_text(0xA3), "-3");
     EXPECT_EQ(address_text(0xB2), "?B2");
+}
+
+// Each code's keyboard labels, all 256 of them: a label one row off in the
+// code table shows here.
+TEST(ListingWriter, EveryCodesKeyboardLabels) {
+    std::istringstream fixture(read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/cyrillic_keys.txt"));
+    int code = 0;
+    for (std::string line; std::getline(fixture, line);) {
+        if (line.starts_with("#")) continue;
+        ASSERT_LT(code, 256);
+        EXPECT_EQ(hex_code(static_cast<std::uint8_t>(code)) + " " + cyrillic_keys(static_cast<std::uint8_t>(code)),
+                  line);
+        ++code;
+    }
+    EXPECT_EQ(code, 256);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // labels at their new addresses, the success line, --explain, the C3 file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,48 @@ TEST_F(Optimise, ScratchNamesThatAreNoneAreWarnedAbout) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err,
               "p.txt: 6 steps (-O: 10 \xE2\x86\x92 6); warning: line 1: 'Q' is no register or stack level\n");
+}
+
+// A value a check reads is never scratch: -O would prove the program against nothing there.
+TEST_F(Optimise, AScratchValueThatACheckReadsIsAnError) {
+    struct Case {
+        std::string source;
+        std::string err;  // empty: compiled
+    };
+    const std::vector<Case> cases{
+        {"; scratch: Y R0\n1 STO 0 2 STOP\n; check: RTN R/S => 2 R0=1\n",
+         "p.txt:3: error: this check reads R0, which line 1 declares scratch: -O would be free to change it\n"},
+        {"; scratch: r0\n1 STO 0 2 STOP\n; check: RTN R/S => 2 r0=1\n",
+         "p.txt:3: error: this check reads r0, which line 1 declares scratch: -O would be free to change it\n"},
+        {"; check: RTN R/S => 2 Y=1\n1 STO 0 2 STOP\n; scratch: Y\n",
+         "p.txt:1: error: this check reads Y, which line 3 declares scratch: -O would be free to change it\n"},
+        {"; scratch: R1\n1 STO 0 2 STOP\n; check: RTN R/S => 2 R0=1\n", ""},
+    };
+    for (const Case& c : cases) {
+        folder.write("p.txt", c.source);
+        const auto result = brindlemark({"compile", "-O", "p.txt", "-o", "p.LST"});
+        if (c.err.empty()) {
+            EXPECT_EQ(result.exit_code, 0) << c.source << result.err;
+            EXPECT_TRUE(folder.exists("p.LST")) << c.source;
+        } else {
+            EXPECT_EQ(result.exit_code, 1) << c.source;
+            EXPECT_EQ(result.err, c.err) << c.source;
+            EXPECT_FALSE(folder.exists("p.LST")) << c.source;
+        }
+        std::filesystem::remove(folder.path() / "p.LST");
+    }
+}
+
+TEST_F(Optimise, ACheckThatTypesAnAddressMayMoveIsAnErrorAndNothingIsWritten) {
+    folder.write("p.txt", "=1 $1000000 * STOP GOTO 00\nback: =2 $1000000 / STOP\n; check: 5 GOTO 12 R/S => 0.000005\n");
+    const auto refused = brindlemark({"compile", "-O", "p.txt"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err,
+              "p.txt:3: error: the check types GOTO 12, an address -O may move: declare it (; entry: 12), which "
+              "keeps every step where it is\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "p.LST"));
+    // Without -O the check's address is the listing's.
+    EXPECT_EQ(brindlemark({"compile", "p.txt"}).exit_code, 0);
 }
 
 }  // namespace

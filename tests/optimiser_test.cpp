@@ -7,6 +7,7 @@
 #include <random>
 
 #include "analysis/code_facts.h"
+#include "calculator/code_table.h"
 #include "calculator/machine.h"
 #include "compiler/compile_driver.h"
 #include "optimiser/optimise_compiled.h"
@@ -61,10 +62,10 @@ TEST(Optimiser, EachRewriteSavesItsStepsWhereItApplies) {
         {kJumpToReturn, "STOP GOSUB s STOP\ns: IF(X<0)THEN GOTO r ENDIF CHS\nr: RTN", 1, 9},
         {kJumpToStop, "STOP IF(X<0)THEN CHS GOTO e ENDIF 2 *\ne: STOP", 1, 8},
         {kTailCall, "start: GOSUB s STOP GOTO start\ns: GOSUB t RTN\nt: 2 * RTN", 1, 8},
-        {kInvertedTest, "STOP DO 1 - WHILE(X>=0) LOOP 5 STOP", 2, 7},
+        {kInvertedTest, "STOP CX DO 1 - WHILE(X>=0) LOOP 5 STOP", 2, 8},
         {kSharedTail, "STOP IF(X<0)THEN 1 + =1 ELSE 2 + =1 ENDIF @2 STOP", 2, 11},
         {kCountingLoop, "; scratch: R0 X1 Y Z T\n0 =5 $6 =0 REPEAT @5 2 + =5 @0 1 - =0 UNTIL(X=0) @5 STOP", 4, 11},
-        {kRecallOfX, "; scratch: Y Z T\n=3 FOR 0 @3 2 * =3 NEXT @3 STOP", 1, 8},
+        {kRecallOfX, "; scratch: Y Z T\n=3 FOR 0 @3 2 + =3 NEXT @3 STOP", 1, 8},
         {kShorterNumber, "=1 $1000000 * STOP", 4, 6},
         {kShorterNumber, "=1 $-0.001 * STOP", 1, 8},
         {kShorterSequence, "CX CX STOP", 1, 2},
@@ -126,10 +127,94 @@ TEST(Optimiser, EachRewriteKeepsOffWhereItWouldChangeWhatTheProgramDoes) {
         // Indirect jumps: no step moves.
         {kUnreachable, "STOP X<0 a\n 1 STOP\na: GOTO (7)\n 5 5"},
         {kInvertedTest, "STOP DO 1 - WHILE(X>=0) LOOP GOTO (7)"},
+        // The 1 may go on with a number typed at the stop: X - 1 may then be too large to show,
+        // which the test shows as it holds.
+        {kInvertedTest, "STOP DO 1 - WHILE(X>=0) LOOP 5 STOP"},
+        // Doubled often enough R3 is too large to show: RCL 3 shows it and stops.
+        {kRecallOfX, "; scratch: Y Z T\n=3 FOR 0 @3 2 * =3 NEXT @3 STOP"},
     };
     for (const auto& [rewrite, source] : cases) {
         const Result result = optimise(source);
         EXPECT_FALSE(result.applied(rewrite)) << rewrite << "\n" << source << "\n" << result.names();
+    }
+}
+
+// What the program leaves after the keys, run on the model: X and the registers.
+struct Observed {
+    Decimal x;
+    std::array<Decimal, kMemoryRegisters> registers;
+};
+
+Observed run_rewritten(const Program& program, const std::vector<std::pair<int, const char*>>& registers,
+                       const std::vector<std::string>& words) {
+    const std::vector<std::uint8_t> codes = program_codes(lay_out(program));
+    Calculator calculator;
+    calculator.load_program(codes.data(), static_cast<int>(codes.size()));
+    for (const auto& [r, text] : registers) {
+        Decimal value;
+        EXPECT_TRUE(parse_decimal(text, value)) << text;
+        calculator.set_register(r, value);
+    }
+    std::string bad;
+    const auto keys = parse_keys(words, bad);
+    EXPECT_TRUE(keys) << bad;
+    for (const KeyPress& key : keys.value_or(std::vector<KeyPress>{})) {
+        switch (key.kind) {
+            case KeyPress::Kind::code: calculator.press_code(key.code); break;
+            case KeyPress::Kind::return_to_start: calculator.press_return(); break;
+            case KeyPress::Kind::go_to: calculator.press_goto(key.address); break;
+            case KeyPress::Kind::run_stop: calculator.run(100000); break;
+        }
+    }
+    Observed observed{calculator.x(), {}};
+    for (int r = 0; r < kMemoryRegisters; ++r)
+        observed.registers[static_cast<std::size_t>(r)] = calculator.register_value(r);
+    return observed;
+}
+
+// Values the display cannot show: below 1E-99 a step that shows X makes a true 0
+// of it, from 1E100 on such a step stops with the error display. Each program is
+// one the rewrites once changed; the results are the simulator's.
+TEST(Optimiser, ValuesTheDisplayCannotShowKeepTheRewritesOffThatWouldChangeThem) {
+    struct ValueCase {
+        const char* source;
+        std::vector<std::pair<int, const char*>> registers;
+        std::vector<std::string> keys;
+        int location;  // kX or a register's
+        const char* value;
+    };
+    const ValueCase cases[] = {
+        // F X<>0 shows 1E-198 as 0 before the X=0 test: removed, the test finds it not 0.
+        {"X^2\nIF(X=0)GOTO next\nnext:\nIF(X<>0)GOTO big\n0 STOP\nbig:\n1 STOP\n",
+         {},
+         {"1E-99", "RTN", "R/S"},
+         kX,
+         "0"},
+        // F X=0 leaves 1E-198 alone and jumps; F X<>0 in its place would hold and show it as 0.
+        {"X^2\nX=0 a\nGOTO b\na: IF(X<>0)GOTO big\n0 STOP\nbig: 1 STOP\nb: 2 STOP\n",
+         {},
+         {"1E-99", "RTN", "R/S"},
+         kX,
+         "1"},
+        // GOTO goes on with 1E120 in X, RTN shows it and stops.
+        {"CX\nloop: @1 1 + =1\n$30000 =0 FOR 0 NEXT\n@2 X^2 =2\nGOTO loop\n",
+         {{2, "1E60"}},
+         {"RTN", "R/S"},
+         kR0 + 1,
+         "2"},
+        // ENTER shows 1E120 and stops: the store before it is seen.
+        {"@1 @1 * 2 =0\nX<>Y ENTER 4 =0 @0 STOP\n", {{1, "1E60"}}, {"RTN", "R/S"}, kR0, "2"},
+        // RCL shows what it recalls: dropped, X keeps the value the register's recall shows as 0.
+        {"; scratch: Y Z T\n$1E-60 X^2 =3 @3 IF(X<>0)GOTO big\n0 STOP\nbig: 1 STOP\n", {}, {"RTN", "R/S"}, kX, "0"},
+    };
+    for (const ValueCase& c : cases) {
+        const Result result = optimise(c.source);
+        const Observed observed = run_rewritten(result.optimised.program, c.registers, c.keys);
+        Decimal want;
+        ASSERT_TRUE(parse_decimal(c.value, want));
+        const Decimal& got =
+            c.location == kX ? observed.x : observed.registers[static_cast<std::size_t>(c.location - kR0)];
+        EXPECT_EQ(got, want) << c.source << "\n" << result.names();
     }
 }
 
@@ -172,7 +257,27 @@ TEST(Optimiser, RandomStructuredProgramsPassTheirProof) {
         const CompileResult compiled = compile_source_text(source, {1, false});
         if (!compiled.ok() || compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) continue;
         const OptimisedProgram optimised = optimise_compiled(compiled, source);
-        EXPECT_TRUE(optimised.warnings.empty()) << source << "\n" << optimised.warnings.front();
+        // A proof cut at its bound leaves the program unoptimised; a difference is a fault.
+        EXPECT_TRUE(optimised.proof.same) << source << "\n" << optimised.proof.difference;
+    }
+}
+
+// A handler the optimiser forgets makes its codes unknown, which loses rewrites silently.
+TEST(Optimiser, KnowsEveryCodeButTheRandomNumbers) {
+    for (int code = 0; code < 256; ++code) {
+        const bool random = code_row(static_cast<std::uint8_t>(code)).handler == Handler::random_number;
+        EXPECT_EQ(code_facts(static_cast<std::uint8_t>(code)).known, !random) << std::hex << code;
+    }
+    const std::pair<const char*, int> cases[] = {
+        {"; scratch: Y Z T\n=1 @1 SQRT STOP", 3},
+        {"; scratch: Y Z T\n=1 @1 X^2 STOP", 3},
+        {"; scratch: Y Z T\n=1 @1 1/X STOP", 3},
+        {"; scratch: Y Z T\n=1 @1 SIN STOP", 3},
+    };
+    for (const auto& [source, steps] : cases) {
+        const Result result = optimise(source);
+        EXPECT_TRUE(result.applied(kRecallOfX)) << source << "\n" << result.names();
+        EXPECT_EQ(result.steps_after, steps) << source;
     }
 }
 
@@ -240,6 +345,67 @@ TEST(Optimiser, TheSuccessLineGivesBothStepCountsAndKeptAddresses) {
     const OptimisedProgram kept = optimise_compiled(compile_source_text(indirect, {1, false}), indirect);
     EXPECT_EQ(optimisation_summary(kept),
               "4 steps (-O: 4 \xE2\x86\x92 4; every step kept at its address: indirect jumps)");
+}
+
+// The first stop comes after the proof's bound: what the program does there is
+// not compared, so the proof is not finished and the program stays as it was.
+TEST(Optimiser, AProofCutAtItsBoundIsNoProofUnlessUnprovenIsAsked) {
+    const std::string source = "=1 $1000000 * $200000 =0 FOR 0 NEXT STOP\n";
+    const CompileResult compiled = compile_source_text(source, {1, false});
+    const OptimisedProgram kept = optimise_compiled(compiled, source);
+    EXPECT_EQ(kept.steps_after, kept.steps_before);
+    EXPECT_TRUE(kept.rewrites.empty());
+    ASSERT_EQ(kept.warnings.size(), 1u);
+    EXPECT_EQ(kept.warnings[0], "not proved on the model: 100000 steps a run, " + std::to_string(kept.proof.runs) +
+                                    " of " + std::to_string(kept.proof.runs) +
+                                    " inputs run on without stopping; the program is written unoptimised (-O "
+                                    "--unproven writes it)");
+
+    const OptimisedProgram written = optimise_compiled(compiled, source, true);
+    EXPECT_LT(written.steps_after, written.steps_before);
+    EXPECT_TRUE(written.warnings.empty());
+    const std::string summary = optimisation_summary(written);
+    EXPECT_NE(summary.find("; proved to 100000 steps a run, "), std::string::npos) << summary;
+
+    // Too long for the calculator: not proved at all.
+    std::string long_source;
+    for (int i = 0; i < 60; ++i) long_source += "=1 $1000000 * ";
+    long_source += "STOP\n";
+    const OptimisedProgram too_long = optimise_compiled(compile_source_text(long_source, {1, false}), long_source);
+    EXPECT_EQ(too_long.steps_after, too_long.steps_before);
+    ASSERT_EQ(too_long.warnings.size(), 1u);
+    EXPECT_EQ(too_long.warnings[0],
+              "not proved on the model: the original does not fit into the calculator's 105 steps; the program is "
+              "written unoptimised (-O --unproven writes it)");
+    EXPECT_LT(optimise_compiled(compile_source_text(long_source, {1, false}), long_source, true).steps_after,
+              too_long.steps_before);
+}
+
+// The made-up inputs reach every angle mode and the values at the ends of
+// what a person can key in or leave in a register.
+TEST(Optimiser, TheProofsInputsCoverTheValueClasses) {
+    const std::vector<ProofInput> inputs = generated_inputs({12}, 24);
+    bool angles[3] = {false, false, false};
+    bool negative_zero = false, hexadecimal = false, largest = false, smallest = false, from_entry = false;
+    Decimal largest_value, smallest_value;
+    ASSERT_TRUE(parse_decimal("9.9999999E99", largest_value));
+    ASSERT_TRUE(parse_decimal("1E-99", smallest_value));
+    for (const ProofInput& input : inputs) {
+        angles[static_cast<int>(input.angle)] = true;
+        for (const auto& [r, value] : input.registers) {
+            negative_zero |= value.negative && value.is_zero() && !value.hexadecimal;
+            hexadecimal |= value.hexadecimal;
+            largest |= value == largest_value;
+            smallest |= value == smallest_value;
+        }
+        for (const KeyPress& key : input.keys) from_entry |= key.kind == KeyPress::Kind::go_to && key.address == 12;
+    }
+    EXPECT_TRUE(angles[0] && angles[1] && angles[2]);
+    EXPECT_TRUE(negative_zero);
+    EXPECT_TRUE(hexadecimal);
+    EXPECT_TRUE(largest);
+    EXPECT_TRUE(smallest);
+    EXPECT_TRUE(from_entry);
 }
 
 TEST(Optimiser, ADifferenceOnTheModelWritesTheOriginalAndNamesTheRewrite) {

@@ -130,6 +130,70 @@ TEST_F(Outputs, AFifoGetsTheBytes) {
     EXPECT_EQ(piped.out, plain_output(kWriters[0]));
 }
 
+// A name of one of the program's own descriptors is written through it: a log
+// it appends to keeps what it held, a file that has lost its name gets the bytes.
+TEST_F(Outputs, ADescriptorsNameIsWrittenThroughIt) {
+    struct Case {
+        const char* name;  // what the program is told to write
+        int number;        // the descriptor it gets
+        int flags;
+        std::string before;  // what the file holds and where the descriptor stands
+        bool unlinked;       // the file has no name left when the program runs
+    };
+    const std::vector<Case> cases{
+        {"/proc/self/fd/1", 1, O_RDWR | O_APPEND, "old log\n", false},
+        {"/dev/stdout", 1, O_RDWR | O_APPEND, "old log\n", false},
+        {"/dev/stderr", 2, O_RDWR | O_APPEND, "old log\n", false},
+        {"/dev/fd/8", 8, O_RDWR | O_APPEND, "old log\n", false},
+        {"/proc/self/fd/8", 8, O_RDWR, "head\n", false},
+        {"/proc/self/fd/8", 8, O_RDWR | O_APPEND, "", true},
+    };
+    for (const Writer& writer : kWriters) {
+        const std::string expected = plain_output(writer);
+        for (const Case& c : cases) {
+            const std::string what = std::string(writer.what) + " " + c.name;
+            fs::remove(folder.path() / "log.txt");
+            const int fd = ::open(folder.file("log.txt").c_str(), c.flags | O_CREAT, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, c.before.data(), c.before.size()), static_cast<ssize_t>(c.before.size()));
+            if (c.unlinked) fs::remove(folder.path() / "log.txt");
+            const auto result = run_process(BRINDLEMARK_EXECUTABLE, writer.arguments(c.name), folder.path().string(),
+                                            ErrorOutput::captured, "/dev/null", "", {{c.number, fd}});
+            EXPECT_EQ(result.exit_code, 0) << what << result.err;
+            std::string got(1 << 16, '\0');
+            const ssize_t length = ::pread(fd, got.data(), got.size(), 0);
+            ::close(fd);
+            got.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+            // Standard error also gets the summary line after the output.
+            EXPECT_TRUE(got.starts_with(c.before + expected)) << what << "\n" << got;
+            if (c.number != 2) {
+                EXPECT_EQ(got, c.before + expected) << what;
+            }
+            EXPECT_EQ(folder.exists("log.txt"), !c.unlinked) << what;
+            EXPECT_EQ(leftovers(), std::vector<std::string>{}) << what;
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                EXPECT_EQ(entry.path().filename().string().find("deleted"), std::string::npos) << what;
+        }
+    }
+}
+
+// A command file's listing goes through the descriptor too: nothing before it is rewound over or cut.
+TEST_F(Outputs, ABatchListingThroughADescriptorKeepsWhatItHeld) {
+    folder.write("plain.inf", "prog.txt\r\nplain.LST\r\n2\r\n\r\n");
+    ASSERT_EQ(brindlemark({"plain.inf"}).exit_code, 0);
+    folder.write("through.inf", "prog.txt\r\n/dev/fd/8\r\n2\r\n\r\n");
+    for (const int flags : {O_RDWR | O_APPEND, O_RDWR}) {
+        const int fd = ::open(folder.file("log.txt").c_str(), flags | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "old log\n", 8), 8);
+        const auto result = run_process(BRINDLEMARK_EXECUTABLE, {"through.inf"}, folder.path().string(),
+                                        ErrorOutput::captured, "/dev/null", "", {{8, fd}});
+        ::close(fd);
+        EXPECT_EQ(result.exit_code, 0) << flags << result.err;
+        EXPECT_EQ(folder.read("log.txt"), "old log\n" + folder.read("plain.LST")) << flags;
+    }
+}
+
 TEST_F(Outputs, ASymlinksTargetIsWritten) {
     fs::create_directory(folder.path() / "sub");
     for (const Writer& writer : kWriters) {
@@ -203,6 +267,26 @@ TEST_F(Outputs, AnInputIsNeverTheOutput) {
             << c.arguments[0] << result.err;
         EXPECT_EQ(folder.read(c.input), before) << c.arguments[0];
     }
+}
+
+// The C3 file and the listing under one name: refused before either is written, and said as what it is.
+TEST_F(Outputs, TheTwoOutputsOfACompileNeverShareAFile) {
+    fs::create_symlink("same.out", folder.path() / "link.out");
+    for (const bool existing : {false, true}) {
+        for (const std::string c3 : {"same.out", "./same.out", "link.out"}) {
+            fs::remove(folder.path() / "same.out");
+            if (existing) folder.write("same.out", "old");
+            const auto result = brindlemark({"compile", "prog.txt", "-o", "same.out", "--c3", c3});
+            EXPECT_EQ(result.exit_code, 1) << c3;
+            EXPECT_EQ(result.err, "brindlemark: '" + c3 + "' is the listing as well: the C3 file would replace it\n")
+                << c3;
+            EXPECT_EQ(folder.exists("same.out"), existing) << c3;
+            if (existing) {
+                EXPECT_EQ(folder.read("same.out"), "old") << c3;
+            }
+        }
+    }
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(Outputs, TheOldFilesModeAndOwnerAreKept) {

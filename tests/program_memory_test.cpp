@@ -14,6 +14,17 @@ TEST(FormatAddress, EncodesCodeAndKeys) {
     for (const auto& [address, text] : cases) EXPECT_EQ(format_address(address), text) << address;
 }
 
+// A step of a code that no source word names keeps the keys a compiled one
+// shows: the optimiser's steps read as the compiler's own.
+TEST(CompilerKeys, AsTheCompilerWritesTheCode) {
+    const std::vector<std::pair<std::uint8_t, std::string>> cases{
+        {0x07, "7"},     {0x0A, "."},     {0x0B, "/-/"},  {0x0C, "EE"},       {0x1E, "F TAN "}, {0x22, "F X^2 "},
+        {0x45, "STO 5"}, {0x6F, "RCL f"}, {0x50, "R/S "}, {0x51, "GOTO "},    {0x5C, "F X<0 "}, {0x54, "K NOP "},
+        {0x27, "K -"},   {0x56, "K 2"},   {0x2B, "?2B"},  {0x87, "K GOTO 7"}, {0xF3, "?F3"},
+    };
+    for (const auto& [code, keys] : cases) EXPECT_EQ(compiler_keys(code), keys) << hex_code(code);
+}
+
 TEST(EmitStep, BuildsCodeAndKeysFromTheEntry) {
     Compilation c("");
     emit_step(c, InstructionStep{find_instruction("SIN"), Prefix::f, 0x1C});

@@ -46,8 +46,28 @@ TEST_F(Run, FinalDisplayOfASourceACodeStringAndAC3File) {
 }
 
 TEST_F(Run, StopsStateAndTrace) {
-    const auto stops = brindlemark({"run", "--stops", "--codes", "01 50 02 10 50", "RTN", "R/S", "R/S"});
-    EXPECT_EQ(stops.out, "1.\n3.\n");
+    struct Case {
+        std::vector<std::string> arguments;  // after run --stops
+        int exit_code;
+        std::string out;  // every stop, then the display as the keys left it
+    };
+    const std::vector<Case> cases{
+        {{"--codes", "01 50 02 10 50", "RTN", "R/S", "R/S"}, 0, "1.\n3.\n"},
+        // Keys after the last stop, and a last run that is still going when the steps run out.
+        {{"--codes", "01 50 02 10 50", "RTN", "R/S", "5"}, 0, "1.\n5.\n"},
+        {{"--max-steps", "1000", "--codes", "075001500D5105", "RTN", "R/S", "R/S", "R/S"}, 3, "7.\n1.\n0.\n"},
+        // Each stop in doubt is marked, not only the last.
+        {{"--codes", "1C505100", "2", "RTN", "R/S", "2", "R/S", "2", "R/S"},
+         0,
+         "9.0929742-01 ~\n9.0929742-01 ~\n9.0929742-01 ~\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"run", "--stops"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto stops = brindlemark(arguments);
+        EXPECT_EQ(stops.exit_code, c.exit_code) << c.arguments[1] << stops.err;
+        EXPECT_EQ(stops.out, c.out) << c.arguments[1];
+    }
 
     const auto state = brindlemark({"run", "--state", kExamples + "factorial.txt", "4", "RTN", "R/S"});
     EXPECT_NE(state.out.find("24.\nX = 24.\nY = 4.\n"), std::string::npos) << state.out;
@@ -116,7 +136,14 @@ TEST_F(Run, RandomNumbersFollowTheSeed) {
     const auto other = brindlemark({"test", "--seed", "1", dice});
     EXPECT_EQ(other.exit_code, 1);
     EXPECT_NE(other.err.find("dice.txt:2: expected 1, got 2."), std::string::npos) << other.err;
-    EXPECT_EQ(brindlemark({"run", "--seed", "x", dice}).exit_code, 2);
+    // A seed is any number of 64 bits; past them it is refused, never taken for the largest.
+    EXPECT_NE(thrown("18446744073709551615"), thrown("18446744073709551614"));
+    for (const std::string seed : {"x", "-1", "18446744073709551616", "99999999999999999999999999", ""})
+        for (const char* command : {"run", "test"}) {
+            const auto refused = brindlemark({command, "--seed", seed, dice});
+            EXPECT_EQ(refused.exit_code, 2) << command << " " << seed;
+            EXPECT_NE(refused.err.find("bad seed '" + seed + "'"), std::string::npos) << command << " " << refused.err;
+        }
 }
 
 // The time on a calculator after the display, and for every check.

@@ -40,7 +40,9 @@ TEST(Tokenizer, CutsWordsAndCountsLineFeeds) {
         {"SIN ; sine of x\nCOS", {{"SIN", 0}, {"COS", 1}}},
         {"SIN;NOTE", {{"SIN;NOTE", 0}}},
         {"; only a comment", {}},
-        {"SIN ;comment\rCOS", {{"SIN", 0}, {"COS", 0}}},
+        // CR alone ends a line as LF does.
+        {"SIN ;comment\rCOS", {{"SIN", 0}, {"COS", 1}}},
+        {"SIN\rSINE\r", {{"SIN", 1}, {"SINE", 2}}},
         {"\t\x01SIN\x7F\xE9", {{std::string("SIN\x7F\xE9"), 0}}},
         {"x\xC2\xB2 X\xB2", {{"X\xB2", 0}, {"X\xB2", 0}}},
         {"", {}},

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/flow.h"
+#include "analysis/inputs.h"
+#include "analysis/program.h"
 #include "calculator/checks.h"
 #include "calculator/display.h"
 #include "calculator/machine.h"
+#include "calculator/saved_state.h"
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
 #include "exchange/c3_reader.h"
@@ -39,7 +43,7 @@ std::vector<std::uint8_t> step_bytes(const std::vector<Step>& steps) {
 }
 
 // A source compiled once; the page asks for the rows it shows and the files it saves.
-class Program {
+class WebProgram {
 public:
     val compile(const std::string& source) {
         return compile_result(compile_source_text(source, CompileOptions{1, false}));
@@ -95,6 +99,17 @@ public:
         if (kind == "c3") return c3_file_text(program_characters(result_.steps));
         if (kind == "hex") return hex_dump_text(step_bytes(result_.steps));
         return {};
+    }
+
+    // The registers to set before B/O R/S ("R0", ...), for the printed listing.
+    val inputs() const {
+        val out = val::array();
+        if (!result_.ok() || result_.steps.size() > kProgramSteps) return out;
+        const Program program = read_program(result_);
+        const LocationSet registers = registers_read_before_set(program, analyse_flow(program));
+        for (int r = 0; r < kMemoryRegisters; ++r)
+            if (registers & register_bit(r)) out.call<void>("push", text(location_name(kR0 + r)));
+        return out;
     }
 
 private:
@@ -192,7 +207,8 @@ public:
         if (!result.ok())
             unrunnable = "the program does not compile (line " + std::to_string(result.diagnostic->word_line) + ")";
         else if (codes_.size() > kProgramSteps)
-            unrunnable = "the program has " + std::to_string(codes_.size()) + " steps, the calculator 105";
+            unrunnable = "the program has " + std::to_string(codes_.size()) + " steps, the calculator " +
+                         std::to_string(kProgramSteps);
         val out = val::array();
         for (const CheckLine& found : lines_) {
             val check = val::object();
@@ -247,6 +263,14 @@ public:
         return "stopped";
     }
 
+    // The whole calculator as text, and back: "" when restored, otherwise why
+    // not (the calculator unchanged).
+    std::string saved_state() const { return saved_state_text(calculator_); }
+    std::string restore_state(const std::string& text) {
+        return restore_saved_state(calculator_, text).value_or(std::string());
+    }
+    int angle() const { return static_cast<int>(calculator_.angle_mode()); }
+
     int counter() const { return calculator_.program_counter(); }
     int cell() const { return Calculator::cell_of(calculator_.program_counter()); }
     int code_at(int cell) const { return calculator_.code_at(cell); }
@@ -282,12 +306,13 @@ private:
 EMSCRIPTEN_BINDINGS(brindlemark) {
     emscripten::function("openFile", &open_file);
     emscripten::function("importListing", &import_listing);
-    emscripten::class_<Program>("Program")
+    emscripten::class_<WebProgram>("Program")
         .constructor<>()
-        .function("compile", &Program::compile)
-        .function("compileOptimised", &Program::compile_optimised)
-        .function("rows", &Program::rows)
-        .function("file", &Program::file);
+        .function("compile", &WebProgram::compile)
+        .function("compileOptimised", &WebProgram::compile_optimised)
+        .function("rows", &WebProgram::rows)
+        .function("file", &WebProgram::file)
+        .function("inputs", &WebProgram::inputs);
     emscripten::class_<Checks>("Checks").constructor<>().function("find", &Checks::find).function("run", &Checks::run);
     emscripten::class_<WebCalculator>("Calculator")
         .constructor<>()
@@ -299,6 +324,9 @@ EMSCRIPTEN_BINDINGS(brindlemark) {
         .function("setSeed", &WebCalculator::set_seed)
         .function("lastStepSeconds", &WebCalculator::last_step_seconds)
         .function("run", &WebCalculator::run)
+        .function("savedState", &WebCalculator::saved_state)
+        .function("restoreState", &WebCalculator::restore_state)
+        .function("angle", &WebCalculator::angle)
         .function("counter", &WebCalculator::counter)
         .function("cell", &WebCalculator::cell)
         .function("codeAt", &WebCalculator::code_at)

@@ -1,24 +1,41 @@
-// Programs kept in the browser's storage, and shared as links that carry the
-// source in their fragment, compressed, so that no server is involved.
+// Programs and the calculator kept in the browser's storage, and shared as
+// links that carry the source (and the calculator's state) in their fragment,
+// compressed, so that no server is involved.
 const Keeping = (() => {
   'use strict';
   const SOURCE = 'brindlemark.source';
   const KEPT = 'brindlemark.kept';
   const SETTINGS = 'brindlemark.settings';
+  const STATE = 'brindlemark.calculator';
   const KEPT_COUNT = 12;
   const FRAGMENT = 'source=';
+  const STATE_PART = '&state=';
   // A shared source is a program's text; nothing larger is read from a link.
   const SHARED_LIMIT = 1 << 20;
+
+  const SET_ASIDE = '.set-aside';
 
   function read(name) {
     try { return localStorage.getItem(name); } catch { return null; }
   }
-  // False when the browser keeps nothing (storage off or full).
-  function write(name, value) {
-    try { localStorage.setItem(name, value); return true; } catch { return false; }
+
+  // Why the browser did not keep a value, as the page says it with what to do.
+  const FULL = "The browser's storage for this page is full (its quota)";
+  const OFF = 'This browser keeps nothing for the page';
+  function quotaExceeded(error) {
+    return error?.name === 'QuotaExceededError' || error?.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error?.code === 22;
   }
-  function parsed(name, fallback) {
-    try { return JSON.parse(read(name)) ?? fallback; } catch { return fallback; }
+  // Null when the value is kept and reads back as written; otherwise why not.
+  function write(name, value) {
+    try {
+      localStorage.setItem(name, value);
+    } catch (error) {
+      return quotaExceeded(error) ? FULL : OFF;
+    }
+    return read(name) === value ? null : OFF;
+  }
+  function parsed(text) {
+    try { return { value: JSON.parse(text) }; } catch { return null; }
   }
 
   // A kept program's name: its first comment, or its first line.
@@ -29,18 +46,68 @@ const Keeping = (() => {
     return text;
   }
 
-  function kept() {
-    const list = parsed(KEPT, []);
-    return Array.isArray(list) ? list.filter((p) => p && typeof p.source === 'string') : [];
+  // A kept program as the page uses it, from what was stored; null when it is not
+  // one: a source, a title and a time, each of its type.
+  function keptProgram(entry) {
+    if (!entry || typeof entry !== 'object' || typeof entry.source !== 'string' ||
+        typeof entry.title !== 'string' || !Number.isFinite(entry.time)) return null;
+    return { title: entry.title.slice(0, 48), source: entry.source, time: entry.time };
   }
 
-  // Keeps a source that is about to be replaced in the editor, newest first.
+  function keptList(text) {
+    const list = text === null ? { value: [] } : parsed(text);
+    if (!list || !Array.isArray(list.value)) return null;
+    return list.value.map(keptProgram);
+  }
+
+  function kept() {
+    return (keptList(read(KEPT)) ?? []).filter(Boolean);
+  }
+
+  // Keeps a source that is about to be replaced in the editor, newest first:
+  // {list, failure}, the failure null when the copy is written and reads back.
   function keep(source) {
-    if (!source.trim()) return kept();
+    if (!source.trim()) return { list: kept(), failure: null };
     const list = [{ title: title(source), source, time: Date.now() },
                   ...kept().filter((p) => p.source !== source)].slice(0, KEPT_COUNT);
-    write(KEPT, JSON.stringify(list));
-    return list;
+    const failure = write(KEPT, JSON.stringify(list));
+    return { list: failure ? kept() : list, failure };
+  }
+
+  function settingsOf(text) {
+    const settings = text === null ? { value: {} } : parsed(text);
+    return settings && settings.value && typeof settings.value === 'object' && !Array.isArray(settings.value)
+      ? settings.value : null;
+  }
+
+  // A stored value the page cannot read is moved aside under a name of its own,
+  // so that the page starts and the value is still there to look at.
+  function setAside(name, what) {
+    const failure = write(name + SET_ASIDE, read(name));
+    if (failure) return `${what} cannot be read and are left in place (${failure}).`;
+    try { localStorage.removeItem(name); } catch { /* it stays; it is read as nothing */ }
+    return `${what} cannot be read: set aside under ${name}${SET_ASIDE}.`;
+  }
+
+  // Looks at every value the page stored; what was wrong, as messages. Kept
+  // programs of the wrong shape are left out and the rest kept.
+  function checkStored() {
+    const problems = [];
+    const list = keptList(read(KEPT));
+    if (!list) problems.push(setAside(KEPT, 'The kept programs'));
+    else if (list.includes(null)) {
+      const bad = list.filter((p) => !p).length;
+      const message = setAside(KEPT, `${bad} of the kept programs`);
+      problems.push(message);
+      if (!read(KEPT)) write(KEPT, JSON.stringify(list.filter(Boolean)));
+    }
+    if (!settingsOf(read(SETTINGS))) problems.push(setAside(SETTINGS, 'The settings'));
+    return problems;
+  }
+
+  // A kept calculator the page could not restore, said as it was refused.
+  function setStateAside(why) {
+    return setAside(STATE, `The stack, registers and counter kept by this browser (${why})`);
   }
 
   function base64url(bytes) {
@@ -77,37 +144,51 @@ const Keeping = (() => {
     return all;
   }
 
-  // The page's address with the source in its fragment.
-  async function shareLink(source) {
-    const packed = await deflate(new TextEncoder().encode(source));
-    return `${location.href.split('#')[0]}#${FRAGMENT}${base64url(packed)}`;
+  const packed = async (text) => base64url(await deflate(new TextEncoder().encode(text)));
+
+  // The page's address with the source, and the calculator's state when there is one, in its fragment.
+  async function shareLink(source, state) {
+    return `${location.href.split('#')[0]}#${FRAGMENT}${await packed(source)}${state ? STATE_PART + await packed(state) : ''}`;
   }
 
-  // The source a fragment carries; null when it carries none; an Error saying why it cannot be read.
-  async function sharedSource(hash) {
-    const fragment = hash.replace(/^#/, '');
-    if (!fragment.startsWith(FRAGMENT)) return null;
+  async function unpacked(text, what) {
     let bytes;
     try {
-      bytes = await inflate(fromBase64url(fragment.slice(FRAGMENT.length)));
+      bytes = await inflate(fromBase64url(text));
     } catch (error) {
-      throw new Error(`The link's program cannot be read: ${error.message.startsWith('it ') ? error.message : 'it is damaged'}.`);
+      throw new Error(`The link's ${what} cannot be read: ${error.message.startsWith('it ') ? error.message : 'it is damaged'}.`);
     }
     try {
       return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     } catch {
-      throw new Error("The link's program cannot be read: it is not text.");
+      throw new Error(`The link's ${what} cannot be read: it is not text.`);
     }
   }
 
+  // What a fragment carries: {source, state}, the state null when it has none;
+  // null when it carries no program; an Error saying why it cannot be read.
+  async function shared(hash) {
+    const fragment = hash.replace(/^#/, '');
+    if (!fragment.startsWith(FRAGMENT)) return null;
+    const [source, state] = fragment.slice(FRAGMENT.length).split(STATE_PART, 2);
+    return { source: await unpacked(source, 'program'),
+             state: state === undefined ? null : await unpacked(state, 'calculator') };
+  }
+
   return {
+    checkStored,
     source: () => read(SOURCE),
+    // Null when kept, otherwise why not.
     saveSource: (text) => write(SOURCE, text),
     kept,
     keep,
-    settings: () => { const s = parsed(SETTINGS, {}); return typeof s === 'object' && s ? s : {}; },
+    settings: () => settingsOf(read(SETTINGS)) ?? {},
     saveSettings: (settings) => write(SETTINGS, JSON.stringify(settings)),
+    state: () => read(STATE),
+    saveState: (text) => write(STATE, text),
+    forgetState: () => { try { localStorage.removeItem(STATE); } catch { /* nothing kept */ } },
+    setStateAside,
     shareLink,
-    sharedSource,
+    shared,
   };
 })();

@@ -6,6 +6,8 @@
   const REGISTERS = '0123456789abcde';
   // A file larger than this is no program of this calculator, nor its source.
   const OPEN_LIMIT = 8 << 20;
+  // The choices of speed: how many times the calculator's pace, 0 as fast as the model goes.
+  const SPEEDS = { fast: 0, pace: 1, pace10: 10, pace100: 100 };
 
   let module = null;
   let program = null;       // the compiled source
@@ -16,7 +18,7 @@
   let angle = 0;
   let fileName = 'program';
   let indicator, keyboard, runner, gutter, listing;
-  const settings = Keeping.settings();
+  let settings = {};
 
   const timings = { ready: 0, compiles: [], inputs: [] };
   window.brindlemarkTimings = timings;
@@ -54,6 +56,7 @@
     $('held-program').textContent = compiled.ok ? ''
       : loadedCodes ? 'The calculator holds the last program that compiled.' : 'The calculator holds no program yet.';
     saveSourceSoon();
+    printSheetSoon();
     checkSoon();
     timings.inputs.push(performance.now() - started);
   }
@@ -70,6 +73,21 @@
     $('optimised-explanation').textContent = rewrites.replace(/^source:/gm, 'line ');
   }
 
+  // The printed listing follows the program a moment after it changes.
+  let printTimer = 0;
+  function printSheetSoon() {
+    clearTimeout(printTimer);
+    printTimer = setTimeout(drawPrintSheet, 300);
+  }
+  function drawPrintSheet() {
+    clearTimeout(printTimer);
+    if (!compiled) return;
+    const ok = compiled.ok;
+    PrintSheet.draw($('print-sheet'), { source: $('source').value, steps: compiled.steps,
+                                        rows: ok ? program.rows(0, compiled.steps) : [], inputs: ok ? program.inputs() : [],
+                                        error: ok ? '' : `line ${compiled.error.line}: ${compiled.error.message}` });
+  }
+
   let saveTimer = 0;
   function saveSourceSoon() {
     clearTimeout(saveTimer);
@@ -77,18 +95,30 @@
   }
   function saveSource() {
     clearTimeout(saveTimer);
-    if (!Keeping.saveSource($('source').value)) notice('This browser keeps nothing for the page: save the source as a file.', 'error');
+    const failure = Keeping.saveSource($('source').value);
+    if (failure) notice(`${failure}: what you typed last is not kept over a reload. ${MAKE_ROOM}`, 'error');
   }
+  const MAKE_ROOM = 'Save the source as a file (Save… → Source); to make room, clear the site data of this page in the browser once what you need is saved.';
 
-  // Puts a text in the editor; the one it replaces is kept.
+  // Puts a text in the editor; the one it replaces is kept first. False, with
+  // the reason said, when no copy of it could be kept: then it stays.
   function replaceSource(text, name) {
     const old = $('source').value;
-    if (old !== text) showKept(Keeping.keep(old));
+    if (old !== text) {
+      const { list, failure } = Keeping.keep(old);
+      if (failure) {
+        notice(`${failure}, so the program in the editor cannot be kept before another replaces it: ` +
+               `it stays and the other is not opened. ${MAKE_ROOM}`, 'error');
+        return false;
+      }
+      showKept(list);
+    }
     $('source').value = text;
     $('source').scrollTop = 0;
     if (name) fileName = name;
     compileNow();
     saveSource();
+    return true;
   }
 
   function showKept(list = Keeping.kept()) {
@@ -206,6 +236,7 @@
   }
 
   function showState() {
+    if (!runner.running) saveStateSoon();
     if (!powered || !calculator) {
       indicator.dark();
       $('doubt').textContent = '';
@@ -230,6 +261,40 @@
     $('next-step').textContent = row
       ? `next: step ${String(cell).padStart(2, '0')}, code ${row.code}, ${keys}, line ${row.line}`
       : `next: step ${String(cell).padStart(2, '0')}, code 00 (past the program)`;
+  }
+
+  // The calculator is kept as it changes, so that a reload finds it as it was.
+  let stateTimer = 0;
+  function saveStateSoon() {
+    clearTimeout(stateTimer);
+    stateTimer = setTimeout(saveState, 300);
+  }
+  function saveState() {
+    clearTimeout(stateTimer);
+    // Switched off, it holds nothing: the next start is a fresh one.
+    if (!powered || !calculator) { Keeping.forgetState(); return; }
+    const failure = Keeping.saveState(calculator.savedState());
+    if (failure) notice(`${failure}: the stack and registers are not kept over a reload. ${MAKE_ROOM}`, 'error');
+  }
+
+  // Why a state cannot be restored ("" when it can), found on a calculator of its own.
+  function stateError(text) {
+    const scratch = new module.Calculator();
+    const error = scratch.restoreState(text);
+    scratch.delete();
+    return error;
+  }
+
+  // A kept or shared calculator in place of the fresh one; its program memory
+  // stays the program of the source. "" when restored, otherwise why not.
+  function restoreCalculator(text) {
+    const error = calculator.restoreState(text);
+    if (error) return error;
+    calculator.load(loadedCodes);
+    angle = calculator.angle();
+    document.querySelector(`input[name="angle"][value="${angle}"]`).checked = true;
+    showState();
+    return '';
   }
 
   let shownRegisters = [];
@@ -316,12 +381,35 @@
 
   // ---- Files and links ---------------------------------------------------
 
+  // A saved calculator: its state, then a line "source" and the source to the end.
+  const STATE_FIRST_LINE = 'brindlemark calculator ';
+  const SOURCE_PART = 'source\n';
+
+  function openCalculatorFile(name, text) {
+    const at = text.indexOf('\n' + SOURCE_PART);
+    const state = at < 0 ? text : text.slice(0, at + 1);
+    const error = at < 0 ? 'it holds no source' : stateError(state);
+    if (error) { notice(`${name}: ${error}; nothing is changed.`, 'error'); return; }
+    if (!replaceSource(text.slice(at + 1 + SOURCE_PART.length), name.replace(/\.calculator\.txt$|\.[^.]*$/, '') || 'program')) return;
+    setPower(true);
+    restoreCalculator(state);
+    notice(`Opened ${name}: the program and the calculator as they were saved.`);
+  }
+
   async function openFile(file) {
     if (file.size > OPEN_LIMIT) { notice(`${file.name}: too large for a program (${file.size} bytes).`, 'error'); return; }
     const bytes = new Uint8Array(await file.arrayBuffer());
+    const head = new TextDecoder().decode(bytes.subarray(0, STATE_FIRST_LINE.length));
+    if (head === STATE_FIRST_LINE) {
+      let text;
+      try { text = new TextDecoder('utf-8', { fatal: true }).decode(bytes); } catch { text = null; }
+      if (text === null) notice(`${file.name}: it is not text; nothing is changed.`, 'error');
+      else openCalculatorFile(file.name, text);
+      return;
+    }
     const result = module.openFile(bytes, file.name);
     if (!result.ok) { notice(`${file.name}: ${result.message}`, 'error'); return; }
-    replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program');
+    if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) return;
     const as = { source: 'a source', listing: 'a listing', c3: 'a C3 file' }[result.kind];
     notice(`Opened ${file.name} as ${as}.`);
     showTab('source');
@@ -339,6 +427,11 @@
 
   function save(kind) {
     if (kind === 'source') { download(`${fileName}.txt`, $('source').value); return; }
+    if (kind === 'calculator') {
+      if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
+      download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + $('source').value);
+      return;
+    }
     const latin = $('listing-panel').dataset.labels === 'latin';
     const text = program.file(kind === 'listing' && !latin ? 'cyrillic-listing' : kind);
     if (!text) {
@@ -350,7 +443,7 @@
 
   async function share() {
     try {
-      const link = await Keeping.shareLink($('source').value);
+      const link = await Keeping.shareLink($('source').value, powered && calculator ? calculator.savedState() : null);
       $('share-box').hidden = false;
       $('share-link').value = link;
       $('share-link').select();
@@ -362,18 +455,24 @@
 
   // The program a link carries, if any; true when it was loaded.
   async function openShared() {
+    let done = true;
     try {
-      const source = await Keeping.sharedSource(location.hash);
-      if (source === null) return false;
-      replaceSource(source);
-      notice('Opened the program of the link; the one you had is under Kept.');
+      const link = await Keeping.shared(location.hash);
+      if (link === null) return false;
+      const refused = link.state === null ? '' : stateError(link.state);
+      if (refused) throw new Error(`The link's calculator cannot be read: ${refused}.`);
+      // Not opened for want of room: the link stays in the address to open again.
+      done = replaceSource(link.source);
+      if (!done) return false;
+      if (link.state !== null) { setPower(true); restoreCalculator(link.state); }
+      notice(`Opened the program${link.state === null ? '' : ' and the calculator'} of the link; the one you had is under Kept.`);
       return true;
     } catch (error) {
       notice(error.message, 'error');
       return false;
     } finally {
       // The fragment has done its work: a reload keeps what is typed after it.
-      if (location.hash) history.replaceState(null, '', location.href.split('#')[0]);
+      if (done && location.hash) history.replaceState(null, '', location.href.split('#')[0]);
     }
   }
 
@@ -381,11 +480,6 @@
 
   function showTab(name) {
     document.body.dataset.tab = name;
-    // A row of the listing clicked is БП to that step.
-    $('listing').addEventListener('click', (event) => {
-      const row = event.target.closest('tr[data-step]');
-      if (row && Number(row.dataset.step) < 105) perform({ goto: Number(row.dataset.step) });
-    });
     for (const button of document.querySelectorAll('#tabs button'))
       button.setAttribute('aria-pressed', String(button.dataset.tab === name));
   }
@@ -411,6 +505,11 @@
       option.textContent = name;
       $('examples').appendChild(option);
     }
+    // A row of the listing clicked is БП to that step.
+    $('listing').addEventListener('click', (event) => {
+      const row = event.target.closest('tr[data-step]');
+      if (row && Number(row.dataset.step) < 105) perform({ goto: Number(row.dataset.step) });
+    });
     $('examples').addEventListener('change', (event) => {
       const name = event.target.value;
       event.target.value = '';
@@ -432,7 +531,7 @@
     $('continue').addEventListener('click', () => startRun(false));
     $('stop').addEventListener('click', () => runner.stop());
     $('single-step').addEventListener('click', singleStep);
-    $('speed').addEventListener('change', () => { runner.pace = $('speed').value === 'pace'; remember(); });
+    $('speed').addEventListener('change', () => { runner.pace = SPEEDS[$('speed').value]; remember(); });
     $('optimise').addEventListener('change', () => { compileNow(); remember(); });
     $('error').addEventListener('click', () => compiled && !compiled.ok && revealLine(compiled.error.line));
     $('open').addEventListener('click', () => $('open-file').click());
@@ -479,12 +578,16 @@
       if (choice && event.key.startsWith('Arrow')) return;
       if (keyboard.pressPhysical(event)) event.preventDefault();
     });
-    window.addEventListener('pagehide', saveSource);
+    window.addEventListener('pagehide', () => { saveSource(); saveState(); });
+    window.addEventListener('beforeprint', drawPrintSheet);
     window.addEventListener('hashchange', openShared);
   }
 
   BrindlemarkModule().then(async (loaded) => {
     module = loaded;
+    // Read before anything else: a setting of the wrong shape is set aside first.
+    const problems = Keeping.checkStored();
+    settings = Keeping.settings();
     program = new module.Program();
     indicator = new Indicator($('indicator'));
     keyboard = new Keyboard($('keyboard'), perform);
@@ -500,7 +603,7 @@
     wire();
     if (!module.Calculator.prototype.lastStepSeconds)
       $('speed').options[1].textContent = `Calculator's pace (about ${Runner.APPROXIMATE_STEP_SECONDS} s a step)`;
-    if (settings.speed === 'pace') { $('speed').value = 'pace'; runner.pace = true; }
+    if (Object.hasOwn(SPEEDS, settings.speed)) { $('speed').value = settings.speed; runner.pace = SPEEDS[settings.speed]; }
     $('optimise').checked = settings.optimise === true;
     if ([0, 1, 2].includes(settings.angle)) {
       angle = settings.angle;
@@ -513,6 +616,10 @@
     showKept();
     $('source').value = Keeping.source() ?? EXAMPLES.factorial;
     compileNow();
+    const keptState = Keeping.state();
+    const refused = keptState === null ? '' : restoreCalculator(keptState);
+    if (refused) problems.push(Keeping.setStateAside(refused));
+    if (problems.length) notice(problems.join(' '), 'error');
     await openShared();
     $('loading').textContent = 'ready';
     timings.ready = performance.now();

@@ -1,6 +1,7 @@
 // Runs the program in slices that give the page back between them, so that a
-// program that never stops leaves the page usable and Stop works at once. Two
-// speeds: as fast as the model goes, or about the calculator's own pace.
+// program that never stops leaves the page usable and Stop works at once. As
+// fast as the model goes, or at the calculator's own pace (each step its own
+// time) or a multiple of it.
 const Runner = (() => {
   'use strict';
   // The calculator's time of one step where the model does not give it: an
@@ -18,7 +19,8 @@ const Runner = (() => {
       this.shown = shown;
       this.ended = ended;
       this.running = false;
-      this.pace = false;
+      this.pace = 0;  // 0: as fast as the model goes; else how many times the calculator's pace
+      this.paced = { started: 0, seconds: 0 };
       this.timer = 0;
       this.sliceSteps = 2000;
       this.frameRequested = false;
@@ -27,6 +29,7 @@ const Runner = (() => {
     start() {
       if (this.running) return;
       this.running = true;
+      this.paced = { started: performance.now(), seconds: 0 };
       this.schedule(0);
     }
 
@@ -52,8 +55,17 @@ const Runner = (() => {
       const calculator = this.calculator();
       let outcome;
       if (this.pace) {
-        outcome = calculator.run(1);
-        if (outcome === 'running') this.schedule(this.stepMs());
+        // The steps whose calculator's time has come, each counted at its own time;
+        // then a wait until the next one's.
+        const paced = this.paced;
+        const due = ((performance.now() - paced.started) / 1000) * this.pace;
+        let steps = 0;
+        do {
+          outcome = calculator.run(1);
+          paced.seconds += this.stepMs() / 1000;
+        } while (outcome === 'running' && paced.seconds <= due && ++steps < 10000);
+        if (outcome === 'running')
+          this.schedule(Math.max(0, (paced.seconds / this.pace) * 1000 - (performance.now() - paced.started)));
       } else {
         const started = performance.now();
         outcome = calculator.run(this.sliceSteps);

@@ -133,6 +133,18 @@ TEST(LanguageServerConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn
     EXPECT_EQ(unnamed_error(), -32700);
     server.send_bytes("Content-Length: 2\r\n\r\n[]");
     EXPECT_EQ(unnamed_error(), -32600);
+    // Nested deeper than any message: refused, not followed down.
+    const std::string deep = std::string(150'000, '[');
+    server.send_bytes("Content-Length: " + std::to_string(deep.size()) + "\r\n\r\n" + deep);
+    EXPECT_EQ(unnamed_error(), -32700);
+    // Lengths never taken for another: each is said, and the message after the body is read.
+    for (const std::string& length :
+         {std::string(1100, '0') + "2", std::string("18446744073709551616"), std::string("9223372036854775808")}) {
+        server.send_bytes("Content-Length: " + length + "\r\n\r\n{}");
+        EXPECT_EQ(unnamed_error(), -32700) << length;
+    }
+    server.send(request(30, "initialize", initialize_params()));
+    EXPECT_EQ(error_of(server.response_to(30)), -32600);  // answered: the server is still in step
     server.send(request(3, "textDocument/frobnicate", json::object()));
     EXPECT_EQ(error_of(server.response_to(3)), -32601);
     server.send(request(4, "textDocument/hover", {{"textDocument", {{"uri", kUri}}}, {"position", "here"}}));

@@ -14,7 +14,7 @@ extern char** environ;
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& working_directory, ErrorOutput error_output, const std::string& input_path,
-                          const std::string& output_path) {
+                          const std::string& output_path, const std::vector<InheritedDescriptor>& inherited) {
     TemporaryFolder capture;
     const std::string out_path = capture.file("out"), err_path = capture.file("err");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -35,6 +35,8 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     } else {
         posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
+    for (const InheritedDescriptor& descriptor : inherited)
+        posix_spawn_file_actions_adddup2(&actions, descriptor.open_descriptor, descriptor.number);
     posix_spawn_file_actions_addchdir_np(&actions, working_directory.c_str());
     pid_t child = 0;
     ProcessResult result;

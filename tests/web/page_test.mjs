@@ -296,15 +296,23 @@ try {
   await click_keys(page, ['CX', '5']);
   check('the page answers after the stop', (await shown(page)) === '5.', await shown(page));
 
-  // The calculator's pace: the program is still running after the click, and ends with its result.
-  await page.select('#speed', 'pace');
-  await type_source(page, '4 2 STOP\n');
-  await page.click('#run');
-  const pacing = await page.evaluate(() => document.body.dataset.running);
-  await settle(page);
-  check("at the calculator's pace a run takes its time and ends as a fast one", pacing === 'true' &&
-        (await shown(page)) === '42.', `${pacing} ${await shown(page)}`);
+  // Each speed: a paced program is still running after the click, and each ends with the result of a fast one.
+  await type_source(page, '0 STO 1 4 STO 0\nloop:\n1 RCL 1 + STO 1\nL0 loop\nRCL 1\nSTOP\n');
+  for (const [speed, label] of [['fast', 'As fast as possible'],
+                                ['pace', "Calculator's pace: each step its own time"],
+                                ['pace10', "×10: ten times the calculator's pace"],
+                                ['pace100', "×100: a hundred times the calculator's pace"]]) {
+    await page.select('#speed', speed);
+    await page.click('#run');
+    const pacing = await page.evaluate(() => document.body.dataset.running);
+    await settle(page);
+    const chosen = await page.$eval('#speed', (e) => e.selectedOptions[0].textContent);
+    check(`speed ${speed}: "${label}", the run ends with the result of a fast one`,
+          (speed === 'fast' || pacing === 'true') && chosen === label && (await shown(page)) === '4.',
+          `${pacing} ${chosen} ${await shown(page)}`);
+  }
   await page.select('#speed', 'fast');
+  await type_source(page, '4 2 STOP\n');
 
   // Latin labels on the keys and in the listing, and back.
   await page.click('input[name="labels"][value="latin"]');
@@ -445,6 +453,193 @@ try {
   check('a source replaced by another is kept to choose again', kept[1].startsWith('kept over a reload') &&
         (await source_of(page)) === '; kept over a reload\n7 STOP\n', JSON.stringify(kept));
 
+  // The whole calculator over a reload: registers, stack, a number half keyed, the angle switch.
+  const notice_of = (p) => p.$eval('#notice', (e) => e.textContent);
+  const stored = (p, name) => p.evaluate((name) => localStorage.getItem(name), name);
+  await type_source(page, '; kept calculator\nSTOP\n');
+  await power_cycle(page);
+  await page.click('#angle input[value="1"]');
+  await click_keys(page, ['7', 'STO', '9', '3', 'ENTER', '1', '.', '5']);
+  await page.waitForFunction(() => /^r9 \+ 70000000 0 /m.test(localStorage.getItem('brindlemark.calculator') ?? '') &&
+                                   /^angle 1$/m.test(localStorage.getItem('brindlemark.calculator')));
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  const restored = { r9: await register(page, 'R9'), y: await register(page, 'Y'), shown: await shown(page),
+                     angle: await page.$eval('#angle input:checked', (e) => e.value) };
+  await click_keys(page, ['5']);
+  check('a reload keeps the registers, the stack, the number half keyed and the angle switch',
+        restored.r9 === '7.' && restored.y === '3.' && restored.shown === '1.5' && restored.angle === '1' &&
+        (await shown(page)) === '1.55', JSON.stringify(restored) + (await shown(page)));
+  await power_cycle(page);
+  await page.waitForFunction(() => localStorage.getItem('brindlemark.calculator') !== null);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  check('a calculator switched off and on starts afresh after a reload', (await register(page, 'R9')) === '0.');
+
+  // A link and a saved file carry the calculator; a browser that kept nothing opens them as they were.
+  await click_keys(page, ['4', '2', 'STO', 'ENTER', '6']);
+  await page.click('#share');
+  await page.waitForFunction(() => document.getElementById('share-link').value.includes('&state='));
+  const state_link = await page.$eval('#share-link', (e) => e.value);
+  {
+    const context = await browser.createBrowserContext();
+    const elsewhere = await open_page(state_link, undefined, context);
+    check('a shared link opened in another browser gives the program and the calculator',
+          (await source_of(elsewhere)) === '; kept calculator\nSTOP\n' && (await register(elsewhere, 'Re')) === '42.' &&
+          (await shown(elsewhere)) === '6.' && (await elsewhere.$eval('#angle input:checked', (e) => e.value)) === '1',
+          `${await register(elsewhere, 'Re')} ${await shown(elsewhere)}`);
+    await context.close();
+  }
+  await page.click('#save summary');
+  await page.click('[data-save="calculator"]');
+  for (let i = 0; i < 50 && !readdirSync(downloads).includes('program.calculator.txt'); ++i) await sleep(100);
+  const calculator_file = join(downloads, 'program.calculator.txt');
+  const saved_calculator = readFileSync(calculator_file, 'utf8');
+  check('the saved calculator holds its state and the source', saved_calculator.startsWith('brindlemark calculator 1\n') &&
+        saved_calculator.endsWith('\nsource\n; kept calculator\nSTOP\n'), saved_calculator.slice(0, 80));
+  const broken_file = join(scratch, 'broken.calculator.txt');
+  writeFileSync(broken_file, saved_calculator.replace(/^re .*$/m, 're + 420000000 1 - 0 0'));
+  await type_source(page, '; another\nSTOP\n');
+  await power_cycle(page);
+  for (const [file, expected_source, expected_re, message] of [
+    [broken_file, '; another\nSTOP\n', '0.', 'broken.calculator.txt: line 22: re is not as a calculator holds it; nothing is changed.'],
+    [calculator_file, '; kept calculator\nSTOP\n', '42.', 'Opened program.calculator.txt: the program and the calculator as they were saved.'],
+  ]) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+    await chooser.accept([file]);
+    await page.waitForFunction((m) => document.getElementById('notice').textContent === m, { timeout: 5000 }, message)
+      .catch(() => {});
+    check(`open ${file.split('/').pop()}: ${expected_re === '0.' ? 'refused, nothing changed' : 'as it was saved'}`,
+          (await notice_of(page)) === message && (await source_of(page)) === expected_source &&
+          (await register(page, 'Re')) === expected_re, `${await notice_of(page)} ${await register(page, 'Re')}`);
+  }
+
+  // A damaged or hostile link changes nothing and says why.
+  const packed_state = (source, state) => page.evaluate((s, t) => Keeping.shareLink(s, t), source, state);
+  const good_state = saved_calculator.slice(0, saved_calculator.indexOf('source\n'));
+  const hostile_links = [
+    ['a state of another format', await packed_state('1 STOP', 'brindlemark calculator 9\n'), 'line 1: not a state'],
+    ['a register of nine digits', await packed_state('1 STOP', good_state.replace(/^r3 .*$/m, 'r3 + 999999999 0 - 0 0')),
+     'line 11: r3 is not'],
+    ['a counter past FF', await packed_state('1 STOP', good_state.replace(/^counter .*$/m, 'counter 4000000000')),
+     'line 25: the counter'],
+    ['a state that is not base64', `${await packed_state('1 STOP', null)}&state=**`, 'it is not base64url text'],
+    ['a state of a megabyte and more', await packed_state('1 STOP', 'x'.repeat(2 << 20)), 'it is larger than'],
+  ];
+  for (const [what, link, reason] of hostile_links) {
+    const before = { source: await source_of(page), re: await register(page, 'Re'), stored: await stored(page, 'brindlemark.calculator') };
+    await page.evaluate((link) => { location.hash = link.split('#')[1]; }, link);
+    await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith("The link's calculator"),
+                               { timeout: 5000 }).catch(() => {});
+    const message = await notice_of(page);
+    check(`a link with ${what} is refused and changes nothing`, message.startsWith("The link's calculator cannot be read: ") &&
+          message.includes(reason) && (await source_of(page)) === before.source && (await register(page, 'Re')) === before.re &&
+          (await stored(page, 'brindlemark.calculator')) === before.stored, message);
+    await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+  }
+
+  // A stored value of the wrong shape is set aside with a message; the page starts and works.
+  // The values are stored from another file of the same origin: the page itself keeps its own as it goes.
+  async function store_before_load(context, values) {
+    const other = await context.newPage();
+    await other.goto(pathToFileURL(join(data, 'listings', 'table.txt')).href);
+    await other.evaluate((values) => { for (const [name, value] of Object.entries(values)) localStorage.setItem(name, value); }, values);
+    await other.close();
+  }
+  const bad_values = [
+    ['brindlemark.kept', '[{"source":"STOP","title":{"toString":1}}]', '1 of the kept programs cannot be read: set aside under brindlemark.kept.set-aside.'],
+    ['brindlemark.kept', '{"source":"STOP"}', 'The kept programs cannot be read: set aside under brindlemark.kept.set-aside.'],
+    ['brindlemark.settings', '[1,2', 'The settings cannot be read: set aside under brindlemark.settings.set-aside.'],
+    ['brindlemark.calculator', 'brindlemark calculator 1\nprogram zz\n',
+     'The stack, registers and counter kept by this browser (line 2: the program is not as a calculator holds it) cannot be read: set aside under brindlemark.calculator.set-aside.'],
+  ];
+  for (const [name, value, message] of bad_values) {
+    const context = await browser.createBrowserContext();
+    await store_before_load(context, { [name]: value });
+    const fresh = await open_page(page_url, undefined, context);
+    await click_keys(fresh, ['7']);
+    check(`a stored ${name} of the wrong shape is set aside and the page starts`,
+          (await notice_of(fresh)) === message && (await shown(fresh)) === '7.' &&
+          (await stored(fresh, `${name}.set-aside`)) === value, await notice_of(fresh));
+    await context.close();
+  }
+  {
+    // Of kept programs, the ones of the right shape stay.
+    const context = await browser.createBrowserContext();
+    await store_before_load(context, { 'brindlemark.kept':
+      JSON.stringify([{ title: 'good', source: '; good\n1 STOP\n', time: 1 }, { title: 2, source: 'x', time: 1 }]) });
+    const fresh = await open_page(page_url, undefined, context);
+    const options = await fresh.$$eval('#kept option', (o) => o.map((x) => x.textContent));
+    check('of kept programs the ones that read stay to choose', options.length === 2 && options[1].startsWith('good'),
+          JSON.stringify(options));
+    await context.close();
+  }
+
+  // A full storage: nothing the user has is dropped for want of a copy, and the page says what to do.
+  {
+    const context = await browser.createBrowserContext();
+    const full = await open_page(page_url, undefined, context);
+    await type_source(full, '; mine\n2 STOP\n');
+    await full.waitForFunction(() => localStorage.getItem('brindlemark.source') === '; mine\n2 STOP\n');
+    const link = await full.evaluate(() => Keeping.shareLink('; theirs\n3 STOP\n', null));
+    const filled = await full.evaluate(() => {
+      let n = 0;
+      for (let size = 1 << 20; size >= 1; size >>= 1)
+        for (;;) { try { localStorage.setItem(`filler${n}`, 'x'.repeat(size)); ++n; } catch { break; } }
+      return n;
+    });
+    await full.select('#examples', 'circle_area');
+    const after_example = { notice: await notice_of(full), source: await source_of(full) };
+    await full.evaluate((link) => { location.hash = link.split('#')[1]; }, link);
+    await full.waitForFunction(() => document.getElementById('notice').textContent.includes('the other is not opened') &&
+                               location.hash !== '', { timeout: 5000 }).catch(() => {});
+    const after_link = { notice: await notice_of(full), source: await source_of(full), hash: await full.evaluate(() => location.hash) };
+    check('with the storage full the source is not replaced and the quota is said with what to do',
+          filled > 0 && after_example.source === '; mine\n2 STOP\n' && after_link.source === '; mine\n2 STOP\n' &&
+          after_example.notice.startsWith("The browser's storage for this page is full (its quota)") &&
+          after_example.notice.includes('Save the source as a file') && after_link.hash !== '',
+          JSON.stringify([after_example, after_link]));
+    await full.evaluate(() => { for (const name of Object.keys(localStorage)) if (name.startsWith('filler')) localStorage.removeItem(name); });
+    await full.reload();
+    await full.waitForSelector('body[data-ready="true"]');
+    const kept_now = await full.$$eval('#kept option', (o) => o.map((x) => x.textContent));
+    check('with room again the link opens and the source it replaced is kept',
+          (await source_of(full)) === '; theirs\n3 STOP\n' && kept_now.some((t) => t.startsWith('mine')), JSON.stringify(kept_now));
+    await context.close();
+  }
+
+  // Printing gives the listing alone: ten steps a row with the calculator's keys, the registers to set,
+  // how to start, on one A4 sheet.
+  {
+    const printing = await open_page();
+    await printing.select('#examples', 'factorial');
+    await printing.waitForFunction(() => document.querySelector('#print-sheet h1')?.textContent.startsWith('The factorial'));
+    await printing.emulateMediaType('print');
+    const sheet = await printing.evaluate(() => {
+      const shownElements = [...document.body.children].filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id);
+      const rows = [...document.querySelectorAll('#print-sheet tbody tr')].map((tr) =>
+        [...tr.cells].map((cell) => cell.querySelector('b')?.textContent ?? cell.textContent));
+      return { shownElements, rows, registers: document.querySelector('#print-sheet .registers').textContent,
+               start: document.querySelector('#print-sheet .start').textContent };
+    });
+    const pdf = Buffer.from(await printing.pdf({ format: 'A4', preferCSSPageSize: true }));
+    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+    check('printing gives the listing alone, ten steps a row with the calculator\'s keys, on one A4 sheet',
+          sheet.shownElements.join(' ') === 'print-sheet' && sheet.rows.length === 1 && sheet.rows[0].length === 11 &&
+          sheet.rows[0].slice(0, 4).join(' ') === '00 П 0 1 ИП 0' && pages === 1, JSON.stringify([sheet, pages]));
+    check('the printed listing says the registers to set and how to start',
+          sheet.registers === 'No register needs setting before the start.' &&
+          sheet.start === 'To start: В/О С/П. For example: 5 В/О С/П shows 120.', JSON.stringify(sheet));
+    await printing.emulateMediaType('screen');
+    // A program that reads registers it never stores into: they are named, with their #reg names.
+    await type_source(printing, '; rate\n#reg 5 rate\n@rate @(7) *\nSTOP\n');
+    await printing.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const full = await printing.evaluate(() => document.querySelector('#print-sheet .registers').textContent);
+    check('the printed listing names the registers a program reads before it sets them',
+          full === 'Registers to set: R5 (rate), R7.', full);
+    await printing.close();
+  }
+
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
   await page.evaluate((text) => {
@@ -517,6 +712,36 @@ try {
             shown_tab.scroll <= viewport.width && shown_tab.small.length === 0 && shown_tab.outside.length === 0,
             JSON.stringify(shown_tab));
     }
+    await context.close();
+  }
+
+  // A small phone: every key and the run controls on the first screen of the calculator, in either
+  // labels, keys of at least 44 px; in the source tab the error shows beside the editor.
+  {
+    const context = await browser.createBrowserContext();
+    const small = await open_page(page_url, { width: 360, height: 640, isMobile: true, hasTouch: true }, context);
+    const first_screen = (p) => p.evaluate(() => {
+      const controls = [...document.querySelectorAll('#keyboard button, .run-bar button, .run-bar select')];
+      return controls.filter((e) => {
+        const r = e.getBoundingClientRect();
+        return r.top < 0 || r.bottom > window.innerHeight || r.left < 0 || r.right > window.innerWidth ||
+          (e.matches('#keyboard button') && (r.width < 44 || r.height < 44));
+      }).map((e) => e.id || e.dataset.key);
+    });
+    for (const labels of ['cyrillic', 'latin']) {
+      await small.click(`input[name="labels"][value="${labels}"]`);
+      const off = await first_screen(small);
+      check(`360×640, ${labels} labels: every key and the run controls on the first screen`, off.length === 0, JSON.stringify(off));
+    }
+    await small.screenshot({ path: `${shots}/phone-360x640.png` });
+    await small.click('#tabs button[data-tab="source"]');
+    await type_source(small, '1 +\nFOO\n');
+    const error_box = await small.$eval('#error', (e) => ({ text: e.textContent, ...e.getBoundingClientRect().toJSON() }));
+    const editor_box = await small.$eval('#editor', (e) => e.getBoundingClientRect().toJSON());
+    check('360×640: the error shows beside the editor without scrolling', error_box.text.startsWith('line 2:') &&
+          error_box.top >= 0 && error_box.bottom <= 640 && error_box.bottom <= editor_box.top + 1,
+          JSON.stringify([error_box, editor_box]));
+    await small.screenshot({ path: `${shots}/phone-source-360x640.png` });
     await context.close();
   }
 
