@@ -12,11 +12,6 @@
 namespace {
 
 constexpr int kReturnStackCells = 5;
-constexpr std::uint8_t kDivideCode = 0x13;
-constexpr std::uint8_t kReciprocalCode = 0x23;
-constexpr std::uint8_t kRootCode = 0x21;
-constexpr std::uint8_t kLnCode = 0x18;
-constexpr std::uint8_t kLgCode = 0x17;
 constexpr int kKStoreHigh = 0xB, kKRecallHigh = 0xD;
 constexpr int kStoreHigh = 0x4, kRecallHigh = 0x6;
 
@@ -259,16 +254,19 @@ void check_loop_counters_zero(const Steps& s, Findings& found) {
 void check_known_values(const Steps& s, Findings& found) {
     for (int p = 0; p < s.count(); ++p) {
         const std::uint8_t code = s.code(p);
-        if (code != kDivideCode && code != kReciprocalCode && code != kRootCode && code != kLnCode && code != kLgCode)
+        if (code != Code::divide && code != Code::reciprocal && code != Code::square_root &&
+            code != Code::natural_logarithm && code != Code::common_logarithm)
             continue;
         const auto x = typed_number_before(s, p);
         if (!x) continue;
-        const bool by_zero = (code == kDivideCode || code == kReciprocalCode) && x->is_zero();
-        const bool negative = (code == kRootCode || code == kLnCode || code == kLgCode) && x->negative && !x->is_zero();
-        const bool log_of_zero = (code == kLnCode || code == kLgCode) && x->is_zero();
+        const bool by_zero = (code == Code::divide || code == Code::reciprocal) && x->is_zero();
+        const bool negative =
+            (code == Code::square_root || code == Code::natural_logarithm || code == Code::common_logarithm) &&
+            x->negative && !x->is_zero();
+        const bool log_of_zero = (code == Code::natural_logarithm || code == Code::common_logarithm) && x->is_zero();
         if (!by_zero && !negative && !log_of_zero) continue;
         // 0 1/x has no use but the error display: programs stop so on purpose.
-        if (code == kReciprocalCode && by_zero && p >= 1 && s.code(p - 1) == Code::zero && !s.entry_key(p - 2)) {
+        if (code == Code::reciprocal && by_zero && p >= 1 && s.code(p - 1) == Code::zero && !s.entry_key(p - 2)) {
             add(found, Severity::note, "error-stop-on-purpose",
                 "0 F 1/X stops the program with the error display, as programs do on purpose", s.source(p));
             continue;

@@ -1,5 +1,6 @@
 #include "calculator/functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -444,8 +445,8 @@ namespace {
 // The calculator works on the number's own digits: the mantissa as units of
 // its last decimal, the whole degrees and the fraction split there. Going to
 // minutes it keeps the number's exponent (0.01 becomes 0.006 kept as
-// 0.6000000 × 10^-2) and rounds half up; coming back it rounds down, and
-// minutes or seconds of 60 and more are an error.
+// 0.6000000 × 10^-2) and rounds half up; minutes or seconds of 60 and more
+// coming back are an error.
 
 struct Sexagesimal {
     bool negative;
@@ -478,8 +479,16 @@ Decimal in_place(const Sexagesimal& parts, std::int64_t units) {
     return Decimal{parts.negative, static_cast<std::uint32_t>(units), parts.exponent};
 }
 
-Decimal to_eight_digits(const Sexagesimal& parts, std::int64_t units) {
-    return eight_digits(parts.negative, static_cast<std::uint64_t>(units), -parts.decimals, Rounding::toward_zero);
+// Sixtieths back to tenths: the digits below 10^-places are a fraction f of
+// the number, and the number gains 2/3 f in units of its last digit, the
+// third taken toward zero (1.59 gives 1.9833332, not 1.9833333). A ninth digit is dropped rounding half up (9.3604450E-4
+// gives 1.5600742E-3).
+Decimal sexagesimal_to_decimal(const Sexagesimal& parts, int places) {
+    const std::int64_t units = parts.whole + parts.fraction;
+    const int below = parts.decimals - std::max(places, 0);
+    const std::int64_t fraction = below <= 0 ? 0 : below >= 9 ? units : units % kPowers[below];
+    return eight_digits(parts.negative, static_cast<std::uint64_t>(units + 2 * (fraction / 3)), -parts.decimals,
+                        Rounding::nearest);
 }
 
 }  // namespace
@@ -506,7 +515,7 @@ Outcome from_degrees_minutes(Decimal minutes) {
     if (parts.decimals <= 0) return {normalized(minutes), false};
     // With fewer than two decimals there are no minutes to check.
     if (parts.decimals >= 2 && whole_part(parts.fraction * 100, parts.decimals) >= 60) return error();
-    return {to_eight_digits(parts, parts.whole + parts.fraction * 100 / 60), false};
+    return {sexagesimal_to_decimal(parts, 0), false};
 }
 
 Outcome from_degrees_minutes_seconds(Decimal value) {
@@ -519,6 +528,10 @@ Outcome from_degrees_minutes_seconds(Decimal value) {
     if ((parts.decimals >= 2 && whole_minutes >= 60) ||
         (parts.decimals >= 4 && whole_part(seconds, parts.decimals) >= 60))
         return error();
-    const std::int64_t minute_units = whole_minutes == 0 ? 0 : whole_minutes * kPowers[parts.decimals] * 60;
-    return {to_eight_digits(parts, parts.whole + (minute_units + seconds) / 3600), false};
+    // Seconds become minutes first, then the minutes degrees.
+    // A single digit of seconds is not checked, but the minutes it makes are
+    // (12345.578 gives 12345.97, 12345.598 an error).
+    const Sexagesimal minutes = split(sexagesimal_to_decimal(parts, 2));
+    if (minutes.decimals >= 2 && whole_part(minutes.fraction * 100, minutes.decimals) >= 60) return error();
+    return {sexagesimal_to_decimal(minutes, 0), false};
 }

@@ -13,8 +13,9 @@ constexpr int kSecondRing = 112;              // B2
 constexpr int kLastDecimal = 159;             // F9: the last counter before the carry is lost
 
 // The register a digit of an indirect register number names, when the digit
-// before it is not zero: 0-4 are a-e, 5 and 6 are 0, 7-F are 1-9.
-constexpr int kRegisterAfterNonZeroDigit[16] = {10, 11, 12, 13, 14, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+// before it is not zero: 0-4 are a-e, 5 the one the digit F names, 6 is 0,
+// 7-F are 1-9.
+constexpr int kRegisterAfterNonZeroDigit[16] = {10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 constexpr std::int64_t kNineDigits = 1'000'000'000;
 
@@ -24,6 +25,25 @@ std::int64_t power_of_ten(int n) {
     return value;
 }
 
+// The rows of the MK-54 and B3-34: the codes they lack are errors.
+const std::array<CodeRow, 256>& small_model_code_table() {
+    static const std::array<CodeRow, 256> rows = [] {
+        std::array<CodeRow, 256> table = code_table();
+        CodeRow lacking{};
+        lacking.handler = Handler::error;
+        lacking.last_x = LastX::saves_x;
+        lacking.lift = Lift::lifts;
+        lacking.leaves = Leaves::x_shown;
+        for (int code = 0; code < 256; ++code)
+            if (!model_has_code(CalculatorModel::mk54, static_cast<std::uint8_t>(code))) {
+                lacking.time = table[static_cast<std::size_t>(code)].time;
+                table[static_cast<std::size_t>(code)] = lacking;
+            }
+        return table;
+    }();
+    return rows;
+}
+
 int first_digit_of(const Decimal& value) {
     return value.hexadecimal ? static_cast<int>(value.nibbles >> 28) : static_cast<int>(value.mantissa / 10'000'000);
 }
@@ -31,7 +51,10 @@ int first_digit_of(const Decimal& value) {
 }  // namespace
 
 // At power-on the display shows 0 and the entry keys start from it.
-Calculator::Calculator() : rows_(code_table().data()) {
+Calculator::Calculator(CalculatorModel model)
+    : model_(model),
+      small_(is_small_model(model)),
+      rows_(small_ ? small_model_code_table().data() : code_table().data()) {
     set_angle_mode(AngleMode::radians);
     show_x();
 }
@@ -47,13 +70,14 @@ void Calculator::set_angle_mode(AngleMode mode) {
 }
 
 void Calculator::set_register(int r, Decimal value) {
-    registers_[static_cast<std::size_t>(r)] = value;
-    doubts_.registers[static_cast<std::size_t>(r)] = Doubt{};
+    registers_[static_cast<std::size_t>(kept_in(r))] = value;
+    doubts_.registers[static_cast<std::size_t>(kept_in(r))] = Doubt{};
 }
 
 void Calculator::load_program(const std::uint8_t* codes, int count) {
     program_.fill(0);
-    for (int i = 0; i < count && i < kProgramSteps; ++i) program_[static_cast<std::size_t>(i)] = codes[i];
+    const int steps = model_facts(model_).steps;
+    for (int i = 0; i < count && i < steps; ++i) program_[static_cast<std::size_t>(i)] = codes[i];
 }
 
 int Calculator::cell_of(int address) {
@@ -61,6 +85,14 @@ int Calculator::cell_of(int address) {
     if (address < kSecondRing) return address - kFirstWrapped;  // A5..B1: 00..06
     if (address < 160) return address - kSecondRing;            // B2..F9: 00..47
     return address - 160 + 48;                                  // FA..FF: 48..53
+}
+
+// The smaller ring of 98 steps: 98..B1 run steps 00..13, B2..F9 00..47.
+int Calculator::cell_at(int address) const {
+    if (!small_) return cell_of(address);
+    if (address < 98) return address < 0 ? 0 : address;
+    if (address < kSecondRing) return address - 98;
+    return cell_of(address);
 }
 
 // The counter counts in two digits that may each hold 0 to F, with a
@@ -157,7 +189,7 @@ void Calculator::change_sign() {
     show_x();
     entry_.negative = !entry_.negative;
     entry_.shown = true;
-    x_ = negated(x_);
+    x_ = negated(x_.hexadecimal ? x_ : normalized(x_));
 }
 
 // EE takes over the number shown last, with first_digit_ in its first place
@@ -239,7 +271,7 @@ void Calculator::leave_entry(Leaves leaves, const Decimal& operand) {
         case Leaves::operand_digit: first_digit_ = first_digit_of(operand); break;
         case Leaves::zero_digit: first_digit_ = 0; break;
         case Leaves::counter_digit: first_digit_ = counter_digit_; break;
-        case Leaves::entry_key: break;
+        case Leaves::entry_key: return;  // С/П has set what the display shows
     }
     entry_.shown = false;
 }
@@ -302,7 +334,8 @@ bool Calculator::holds(Condition condition) const {
 int Calculator::indirect_register(int r) {
     const int digits = indirect_address(r);
     const int tens = digits / 16, units = digits % 16;
-    indirect_named_ = tens == 0 ? (units == 15 ? 0 : units) : kRegisterAfterNonZeroDigit[units];
+    const int named = tens == 0 ? units : kRegisterAfterNonZeroDigit[units];
+    indirect_named_ = named == 15 ? register_f() : named;
     return indirect_named_;
 }
 
@@ -333,7 +366,7 @@ Decimal Calculator::counter_value(const Counter& counter) {
 // and rewriting it, as a tens digit times 16 plus a units digit.
 std::uint8_t Calculator::indirect_address(int r) {
     if (r == 15) r = 0;
-    Decimal& value = registers_[static_cast<std::size_t>(r)];
+    Decimal& value = registers_[static_cast<std::size_t>(kept_in(r))];
     Counter counter = counter_of(value);
     indirect_one_digit_ = counter.digits < 10;
     if (r <= 3)
@@ -347,7 +380,7 @@ std::uint8_t Calculator::indirect_address(int r) {
 }
 
 int Calculator::read_address() {
-    const std::uint8_t byte = program_[static_cast<std::size_t>(cell_of(pc_))];
+    const std::uint8_t byte = program_[static_cast<std::size_t>(cell_at(pc_))];
     pc_ = next_address(pc_);
     return step_of_byte(byte);
 }
@@ -403,7 +436,8 @@ bool Calculator::execute(std::uint8_t code, const CodeRow& row) {
 }
 
 bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
-    const int r = row.register_number;
+    const bool digit_f = (code & 15) == 15 && code >= 0x40 && (code < 0x50 || code >= 0x60);
+    const int r = digit_f ? register_f() : row.register_number;
     switch (row.handler) {
         case Handler::digit: enter_digit(code); return true;
         case Handler::point: enter_point(); return true;
@@ -427,7 +461,9 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
             push(x_, doubts_.x);
             if (!x_.hexadecimal) x_ = normalized(x_);
             return true;
-        case Handler::recall_last_x: push(x1_, doubts_.x1); return true;
+        case Handler::recall_last_x:  // normalised, a zero without its sign: X1 of -0 comes back as 0
+            push(x1_.hexadecimal ? x1_ : normalized(x1_), doubts_.x1);
+            return true;
         case Handler::swap:
             std::swap(x_, y_);
             std::swap(doubts_.x, doubts_.y);
@@ -481,7 +517,8 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
         case Handler::stop:  // X is shown, then kept normalised: a negative zero still shows -0.
             show_x();
             leaves_ = Leaves::entry_key;
-            entry_.shown = false;
+            // An X left unnormalised shows as it stands: →°′″ of 0.12 shows 0.712 -01.
+            entry_.shown = !x_.hexadecimal && x_.mantissa != 0 && x_.mantissa < kMantissaLimit / 10;
             if (!x_.hexadecimal) x_ = normalized(x_);
             return false;
         case Handler::go_to: jump(read_address()); return true;
@@ -504,14 +541,14 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
 
 // X takes the register's value normalised; the register keeps a counter's form.
 void Calculator::recall(int r) {
-    recalled_ = registers_[static_cast<std::size_t>(r)];
+    recalled_ = registers_[static_cast<std::size_t>(kept_in(r))];
     // A counter below 1E-99 once normalised is 0 (1E-99 counted down is 00000009-93).
     push(recalled_.hexadecimal ? recalled_ : checked(recalled_).value, register_doubt(r));
 }
 
 void Calculator::store(int r) {
-    registers_[static_cast<std::size_t>(r)] = x_;
-    doubts_.registers[static_cast<std::size_t>(r)] = doubts_.x;
+    registers_[static_cast<std::size_t>(kept_in(r))] = x_;
+    doubts_.registers[static_cast<std::size_t>(kept_in(r))] = doubts_.x;
 }
 
 void Calculator::indirect_go_sub(int r) {
@@ -543,7 +580,7 @@ void Calculator::indirect_test(int r, bool holds) {
 void Calculator::loop(int r) {
     doubts_.flow = worse(doubts_.flow, register_doubt(r));
     const int target = read_address();
-    Decimal& value = registers_[static_cast<std::size_t>(r)];
+    Decimal& value = registers_[static_cast<std::size_t>(kept_in(r))];
     Counter counter = counter_of(value);
     if (counter.digits == 1) {
         leaves_ = Leaves::x_shown;
@@ -563,7 +600,7 @@ bool Calculator::counted_register_rewritten(const CodeRow& row) const {
     if (row.handler == Handler::loop) r = row.operation.counter;
     if (row.handler >= Handler::indirect_test && row.handler <= Handler::indirect_recall) r = row.register_number;
     if (r < 0) return false;
-    const Decimal& value = registers_[static_cast<std::size_t>(r)];
+    const Decimal& value = registers_[static_cast<std::size_t>(kept_in(r))];
     return !value.hexadecimal && ((7 - value.exponent) % 10 + 10) % 10 == 0;
 }
 
@@ -576,7 +613,7 @@ StepFacts::Digit Calculator::digit_kind() const {
 
 bool Calculator::step() {
     executing_counter_ = pc_;
-    executing_cell_ = cell_of(pc_);
+    executing_cell_ = cell_at(pc_);
     const std::uint8_t code = program_[static_cast<std::size_t>(executing_cell_)];
     const CodeRow& row = rows_[code];
     StepFacts facts;
@@ -596,7 +633,7 @@ bool Calculator::step() {
     const bool shows_x = leaves_ == Leaves::x_shown && row.lift != Lift::entry;
     const bool too_large_shown = !error_ && overflowed(x_) && (shows_x || row.handler == Handler::stop);
     if (too_large_shown) error_ = true;
-    facts.next = cell_of(pc_);
+    facts.next = cell_at(pc_);
     facts.next_wrapped = pc_ <= kLastStep    ? StepFacts::Wrapped::no
                          : pc_ < kSecondRing ? StepFacts::Wrapped::first
                                              : StepFacts::Wrapped::later;
@@ -626,7 +663,7 @@ bool Calculator::step() {
 
 bool Calculator::press_step() {
     error_ = false;
-    const CodeRow& row = rows_[program_[static_cast<std::size_t>(cell_of(pc_))]];
+    const CodeRow& row = rows_[program_[static_cast<std::size_t>(cell_at(pc_))]];
     const bool go_on = step();
     if (row.lift != Lift::entry) show_x();
     return go_on;
@@ -634,7 +671,7 @@ bool Calculator::press_step() {
 
 StopReason Calculator::run(std::uint64_t budget) {
     error_ = false;
-    macro_cycles_ += run_start_macro_cycles(cell_of(pc_));
+    macro_cycles_ += run_start_macro_cycles(cell_at(pc_));
     return resume(budget);
 }
 
@@ -652,7 +689,7 @@ StopReason Calculator::resume(std::uint64_t budget) {
 void Calculator::press_code(std::uint8_t code) {
     error_ = false;
     executing_counter_ = pc_;
-    executing_cell_ = cell_of(pc_);
+    executing_cell_ = cell_at(pc_);
     // A jump key typed by hand takes no address here; those are press_goto's.
     const CodeRow& row = rows_[code];
     if (row.address_follows) return;

@@ -12,6 +12,7 @@
 #include "calculator/functions.h"
 #include "calculator/random.h"
 #include "calculator/step_time.h"
+#include "exchange/calculator_models.h"
 #include "exchange/step_codes.h"
 
 inline constexpr int kMemoryRegisters = 15;
@@ -55,9 +56,12 @@ inline Doubt worse(Doubt a, Doubt b) { return b.units > a.units ? b : a; }
 // the return stack, the angle switch, and the state of the key entry.
 // Addresses are the calculator's own counter values 0 to 165: 0 to 104 are the
 // steps; the ones beyond wrap around as the calculator's memory ring does.
+// The MK-54 and B3-34 have 98 steps and 14 registers (E is R0), and the codes
+// they lack stop a program with an error.
 class Calculator {
 public:
-    Calculator();
+    explicit Calculator(CalculatorModel model = CalculatorModel::mk61);
+    CalculatorModel model() const { return model_; }
 
     void load_program(const std::uint8_t* codes, int count);
     void set_angle_mode(AngleMode mode);
@@ -87,7 +91,7 @@ public:
     const Decimal& z() const { return z_; }
     const Decimal& t() const { return t_; }
     const Decimal& last_x() const { return x1_; }
-    const Decimal& register_value(int r) const { return registers_[static_cast<std::size_t>(r)]; }
+    const Decimal& register_value(int r) const { return registers_[static_cast<std::size_t>(kept_in(r))]; }
     void set_register(int r, Decimal value);
     // The doubt of each value, and the worst doubt of a value a test, loop or
     // indirect jump of the program went by.
@@ -96,12 +100,13 @@ public:
     Doubt z_doubt() const { return doubts_.z; }
     Doubt t_doubt() const { return doubts_.t; }
     Doubt last_x_doubt() const { return doubts_.x1; }
-    Doubt register_doubt(int r) const { return doubts_.registers[static_cast<std::size_t>(r)]; }
+    Doubt register_doubt(int r) const { return doubts_.registers[static_cast<std::size_t>(kept_in(r))]; }
     Doubt flow_doubt() const { return doubts_.flow; }
     bool error() const { return error_; }
     int program_counter() const { return pc_; }
-    // The memory cell a counter value names.
+    // The memory cell a counter value names on the MK-61, and on this model.
     static int cell_of(int address);
+    int cell_at(int address) const;
     // The counter value after a step at address: past FA the ring goes on at 01 to 06.
     static int next_address(int address);
     std::uint8_t code_at(int cell) const { return program_[static_cast<std::size_t>(cell)]; }
@@ -117,6 +122,10 @@ public:
     std::string unsupported_message() const;
 
 private:
+    // The register that holds register r's value: E is R0 on the smaller models.
+    int kept_in(int r) const { return r == 14 && small_ ? 0 : r; }
+    // The register the digit F names: R0, on the smaller models R1.
+    int register_f() const { return small_ ? 1 : 0; }
     // Writes and reads every field; it checks each value before one is changed.
     friend class SavedState;
 
@@ -199,6 +208,8 @@ private:
     StopReason stop_reason_ = StopReason::stopped;
     std::uint8_t stopped_code_ = 0;  // the code of the step the run stopped at
     int stopped_cell_ = 0;
+    CalculatorModel model_;
+    bool small_;  // the MK-54 or B3-34
     const CodeRow* rows_;
     StepObserver observer_;
 };

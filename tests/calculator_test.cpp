@@ -261,12 +261,11 @@ TEST(Calculator, EveryInstructionAsTheSimulatorRunsIt) {
     EXPECT_GT(rows, 300);
 }
 
-// Number entry, errors, counters and the display as the simulator showed them
-// (tests/data/calculator/observations.txt): the display, X, and every other
-// register that is not zero.
-TEST(Calculator, ObservedOnTheSimulator) {
-    std::istringstream lines(
-        read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/calculator/observations.txt"));
+// The observations of a fixture (codes | keys | display | registers), run on
+// the model the script line names: the display, X, and every other register
+// that is not zero. The number of cases it held.
+int check_observations(const std::string& fixture, const std::string& model_line) {
+    std::istringstream lines(read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/tests/data/calculator/" + fixture));
     int cases = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line[0] == '#') continue;
@@ -277,8 +276,9 @@ TEST(Calculator, ObservedOnTheSimulator) {
             if (bar == std::string::npos) break;
             start = bar + 3;
         }
-        ASSERT_EQ(fields.size(), 4u) << line;
-        std::string script = "code " + fields[0] + "\n";
+        EXPECT_EQ(fields.size(), 4u) << line;
+        if (fields.size() != 4) continue;
+        std::string script = model_line + "code " + fields[0] + "\n";
         std::istringstream keys(fields[1]);
         for (std::string key; keys >> key;) script += key == "RS" ? "run\n" : "key " + key + "\n";
         std::istringstream output(run_calculator_script(script + "display\nstate\n"));
@@ -298,8 +298,15 @@ TEST(Calculator, ObservedOnTheSimulator) {
         EXPECT_EQ(expected, ";") << line << "\n  not held: " << expected;
         ++cases;
     }
-    EXPECT_GT(cases, 40);
+    return cases;
 }
+
+// Number entry, errors, counters and the display as the simulator showed them.
+TEST(Calculator, ObservedOnTheSimulator) { EXPECT_GT(check_observations("observations.txt", ""), 40); }
+
+// The MK-54's smaller memory, its registers and the codes it lacks, as the
+// simulator built as the MK-54 showed them.
+TEST(Calculator, ObservedOnTheMk54) { EXPECT_GT(check_observations("observations_mk54.txt", "model mk54\n"), 30); }
 
 // A value that went through a function core the model does not give digit
 // for digit carries the core's doubt wherever it goes; exact cores, the

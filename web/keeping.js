@@ -177,6 +177,7 @@ const Keeping = (() => {
 
   return {
     checkStored,
+    title,
     source: () => read(SOURCE),
     // Null when kept, otherwise why not.
     saveSource: (text) => write(SOURCE, text),

@@ -132,6 +132,12 @@
     }
   }
 
+  // A program opened from the library or Kept says what it does and how to use it.
+  function describe(text) {
+    const lines = PrintSheet.description(text);
+    if (lines.length) notice(lines.join(' '));
+  }
+
   // ---- The checks, in a worker -------------------------------------------
 
   let checksWorker = null, checksBusy = false, checksId = 0, checksTimer = 0, checksUrl = null;
@@ -499,11 +505,19 @@
   function wire() {
     const source = $('source');
     source.addEventListener('input', compileSoon);
-    for (const name of Object.keys(EXAMPLES)) {
-      const option = document.createElement('option');
-      option.value = name;
-      option.textContent = name;
-      $('examples').appendChild(option);
+    // The examples by their names, the library by what each program does.
+    for (const [group, programs, label] of [['Examples', EXAMPLES, (name) => name],
+                                            ['Library', LIBRARY, (name) => Keeping.title(LIBRARY[name])]]) {
+      const optgroup = document.createElement('optgroup');
+      optgroup.label = group;
+      for (const name of Object.keys(programs)) {
+        const option = document.createElement('option');
+        option.value = name;
+        option.textContent = label(name);
+        option.title = PrintSheet.description(programs[name]).join(' ');
+        optgroup.appendChild(option);
+      }
+      $('examples').appendChild(optgroup);
     }
     // A row of the listing clicked is БП to that step.
     $('listing').addEventListener('click', (event) => {
@@ -513,12 +527,13 @@
     $('examples').addEventListener('change', (event) => {
       const name = event.target.value;
       event.target.value = '';
-      if (name) replaceSource(EXAMPLES[name]);
+      const text = EXAMPLES[name] ?? LIBRARY[name];
+      if (name && replaceSource(text)) describe(text);
     });
     $('kept').addEventListener('change', (event) => {
       const kept = Keeping.kept()[Number(event.target.value)];
       event.target.value = '';
-      if (kept) replaceSource(kept.source);
+      if (kept && replaceSource(kept.source)) describe(kept.source);
     });
     for (const radio of document.querySelectorAll('input[name="labels"]'))
       radio.addEventListener('change', () => { setLabels(radio.value === 'latin'); remember(); });

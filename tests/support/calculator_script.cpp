@@ -78,16 +78,28 @@ void print_state(std::ostream& out, const Calculator& calculator, const char* pr
         << prefix << value_line("Z", calculator.z()) << "\n"
         << prefix << value_line("T", calculator.t()) << "\n"
         << prefix << value_line("X1", calculator.last_x()) << "\n";
-    for (int r = 0; r < kMemoryRegisters; ++r) {
+    for (int r = 0; r < model_facts(calculator.model()).registers; ++r) {
         const std::string name = std::string("R") + "0123456789ABCDE"[r];
         out << prefix << value_line(name.c_str(), calculator.register_value(r)) << "\n";
     }
 }
 
+// The model a "model mk54" line names, wherever it stands; the MK-61 without one.
+CalculatorModel script_model(const std::string& script) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string command, word;
+        if (words >> command >> word && command == "model")
+            if (const auto model = model_named(word)) return *model;
+    }
+    return CalculatorModel::mk61;
+}
+
 }  // namespace
 
 std::string run_calculator_script(const std::string& script) {
-    Calculator calculator;
+    Calculator calculator(script_model(script));
     std::ostringstream out;
     long core_steps = 0;
     bool tracing = false;

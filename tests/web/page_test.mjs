@@ -640,6 +640,35 @@ try {
     await printing.close();
   }
 
+  // The library: programs of our own, each opened with what it does and how to use it, each runs.
+  {
+    const shelf = await open_page();
+    const library = await shelf.$$eval('#examples optgroup[label="Library"] option', (o) => o.map((x) => ({ value: x.value, text: x.textContent })));
+    await shelf.select('#examples', 'weekday');
+    await settle(shelf);
+    const described = await notice_of(shelf);
+    await click_keys(shelf, ['2', '0', '2', '7', 'ENTER', '1', 'ENTER', '1', 'RTN', 'RS']);
+    await settle(shelf);
+    check('the library holds a dozen programs by what they do; one opened says how to use it and runs',
+          library.length >= 12 && library.every((p) => p.text && !p.text.startsWith(';')) &&
+          described.startsWith('The day of the week of a date') && described.includes('RTN R/S') &&
+          (await shown(shelf)) === '5.', JSON.stringify([library.length, described, await shown(shelf)]));
+    await shelf.select('#examples', 'guess_number');
+    await settle(shelf);
+    await click_keys(shelf, ['RTN', 'RS']);
+    await settle(shelf);
+    await click_keys(shelf, ['4', '2', 'STO', 'CHS']);
+    await click_keys(shelf, ['3', '0', 'RS']);
+    await settle(shelf);
+    check('the guessing game picks with К СЧ and answers a guess', (await shown(shelf)) === '-1.', await shown(shelf));
+    const kept_titles = await shelf.$$eval('#kept option', (o) => o.map((x) => x.textContent));
+    await shelf.select('#kept', '0');
+    check('a kept program is listed by its name and opened with its description',
+          kept_titles[1].startsWith('The day of the week of a date') &&
+          (await notice_of(shelf)).startsWith('The day of the week of a date'), JSON.stringify(kept_titles));
+    await shelf.close();
+  }
+
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
   await page.evaluate((text) => {

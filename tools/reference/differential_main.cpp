@@ -5,6 +5,8 @@
 // which their states differ.
 //   brindlemark_differential --driver PATH [--programs N] [--seed S] [--jobs J]
 //                            [--mix exact|without-logic|functions|both] [--only INDEX] [--quiet] [--scripts]
+//                            [--target mk61|mk54]
+// With --target mk54 the driver is the simulator built as the MK-54 (build_driver.sh --mk54).
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,7 @@ struct Options {
     int only = -1;
     bool quiet = false;
     bool scripts = false;  // print each differing program's script
+    CalculatorModel model = CalculatorModel::mk61;
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -79,10 +82,11 @@ struct Case {
     long steps = 0;
 };
 
-Case make_case(unsigned seed, int index, ProgramMix mix) {
+Case make_case(unsigned seed, int index, ProgramMix mix, CalculatorModel target) {
     std::mt19937 random(seed * 7919u + static_cast<unsigned>(index) * 2u + (mix == ProgramMix::exact ? 0u : 1u));
     for (;;) {
         Case c{random_program(random, mix), {}, 0};
+        c.program.model = target;
         std::vector<std::string> reports;
         c.expected_by_model = model(run_script(c.program) + "steps\n", &reports);
         bool finished = true;
@@ -94,13 +98,17 @@ Case make_case(unsigned seed, int index, ProgramMix mix) {
     }
 }
 
-constexpr std::size_t kLinesPerState = 21;  // display, X Y Z T X1, R0..RE
+// Display, X Y Z T X1, and the registers.
+std::size_t lines_per_state(CalculatorModel model) {
+    return 6 + static_cast<std::size_t>(model_facts(model).registers);
+}
 
 // The first stop after which the two differ.
-std::size_t first_differing_stop(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+std::size_t first_differing_stop(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                                 std::size_t lines) {
     std::size_t stop = 0;
-    for (; (stop + 1) * kLinesPerState <= a.size() && (stop + 1) * kLinesPerState <= b.size(); ++stop)
-        for (std::size_t i = stop * kLinesPerState; i < (stop + 1) * kLinesPerState; ++i)
+    for (; (stop + 1) * lines <= a.size() && (stop + 1) * lines <= b.size(); ++stop)
+        for (std::size_t i = stop * lines; i < (stop + 1) * lines; ++i)
             if (a[i] != b[i]) return stop;
     return stop;
 }
@@ -202,6 +210,8 @@ int main(int argc, char** argv) {
             options.quiet = true;
         else if (word == "--scripts")
             options.scripts = true;
+        else if (word == "--target" && model_named(value))
+            options.model = *model_named(value), ++i;
         else if (word == "--mix") {
             options.exact = std::strcmp(value, "functions") != 0;
             options.functions = std::strcmp(value, "exact") != 0 && std::strcmp(value, "without-logic") != 0;
@@ -209,7 +219,8 @@ int main(int argc, char** argv) {
             ++i;
         } else {
             std::cerr << "usage: brindlemark_differential --driver PATH [--programs N] [--seed S] [--jobs J]\n"
-                         "       [--mix exact|without-logic|functions|both] [--only INDEX] [--quiet] [--scripts]\n";
+                         "       [--mix exact|without-logic|functions|both] [--only INDEX] [--quiet] [--scripts]\n"
+                         "       [--target mk61|mk54]\n";
             return 2;
         }
     }
@@ -229,9 +240,9 @@ int main(int argc, char** argv) {
                 if ((mix == ProgramMix::exact && !options.exact) ||
                     (mix == ProgramMix::with_functions && !options.functions))
                     continue;
-                const Case c =
-                    make_case(options.seed, index,
-                              mix == ProgramMix::exact && options.without_logic ? ProgramMix::without_logic : mix);
+                const Case c = make_case(
+                    options.seed, index,
+                    mix == ProgramMix::exact && options.without_logic ? ProgramMix::without_logic : mix, options.model);
                 Tally& tally = c.program.function_core ? functions : exact;
                 ++tally.compared;
                 // A program that runs on where the model stopped is cut short: the driver's limit counts
@@ -242,7 +253,8 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 if (options.quiet) continue;
-                const std::size_t stop = first_differing_stop(by_simulator, c.expected_by_model);
+                const std::size_t lines = lines_per_state(options.model);
+                const std::size_t stop = first_differing_stop(by_simulator, c.expected_by_model, lines);
                 const std::string where = parting_in_run(options, c, static_cast<int>(stop));
                 std::lock_guard<std::mutex> lock(output);
                 std::cout << "program " << index << (c.program.function_core ? " (through a function core)" : "")
@@ -250,7 +262,7 @@ int main(int argc, char** argv) {
                           << where << "\n";
                 if (options.scripts) std::cout << run_script(c.program);
                 int shown = 0;
-                for (std::size_t i = stop * kLinesPerState; i < (stop + 1) * kLinesPerState && shown < 4; ++i) {
+                for (std::size_t i = stop * lines; i < (stop + 1) * lines && shown < 4; ++i) {
                     const std::string a = i < by_simulator.size() ? by_simulator[i] : "(nothing)";
                     const std::string b = i < c.expected_by_model.size() ? c.expected_by_model[i] : "(nothing)";
                     if (a == b) continue;

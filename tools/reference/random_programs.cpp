@@ -101,6 +101,7 @@ void add_keys(std::ostringstream& script, const std::string& keys) {
 
 std::string setup(const RandomProgram& program) {
     std::ostringstream script;
+    if (program.model != CalculatorModel::mk61) script << "model " << model_facts(program.model).word << "\n";
     script << "angle " << program.angle << "\ncode";
     char hex[4];
     for (const std::uint8_t code : program.codes) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/calculator_models.h"
+
 // Random whole programs for comparing the model with the microcode-level
 // simulator: numbers typed in steps, the stack, arithmetic, the K operations,
 // direct and indirect registers through every register, loops, subroutines,
@@ -16,6 +18,7 @@ struct RandomProgram {
     std::vector<std::pair<int, std::string>> registers;  // a register and the keys that type its value
     int runs = 1;                                        // how often R/S is pressed
     bool function_core = false;                          // a code among its steps goes through a function core
+    CalculatorModel model = CalculatorModel::mk61;       // the scripts name any other model
 };
 
 // Which codes a program is made of.

@@ -9,8 +9,9 @@
  *   run                  press R/S and wait until the program stops
  *   idle N               let N machine steps pass with no key held
  *   display              "display " and the twelve indicator positions
- *   state                the stack X Y Z T X1 and registers 0..14: sign, the
- *                        eight mantissa digits as kept, exponent
+ *   state                the stack X Y Z T X1 and registers 0..14 (0..13 as the
+ *                        MK-54): sign, the eight mantissa digits as kept,
+ *                        exponent
  *   cycles               "cycles C M" for the last key or run: C machine steps
  *                        (calc_step calls) from the press to the first one
  *                        that ends stopped, M macro cycles (560 a step) from

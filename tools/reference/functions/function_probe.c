@@ -21,8 +21,8 @@
 
 /* The simulator's own file, for its serial memory: a register is written
  * where its read-out function reads it. */
-#include "../simulator_io.h"
 #include "calc.c"
+#include "../simulator_io.h"
 
 static int key_held;
 static int angle = MODE_RADIANS;
