@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/program_import.h"
+
 // compile, import and decompile as the command line gives them; each gives
 // its exit code (0 done, 1 failed).
 
@@ -28,8 +30,6 @@ struct CompileRequest {
 };
 
 int compile_command(const CompileRequest& request, std::ostream& out, std::ostream& err);
-
-enum class ImportFormat { automatic, c3, keys, hex };
 
 struct ImportRequest {
     std::string file;  // "-" reads standard input

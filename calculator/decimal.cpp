@@ -176,9 +176,13 @@ Outcome add(Decimal a, Decimal b) {
 Outcome subtract(Decimal a, Decimal b) { return add(a, negated(b)); }
 
 Outcome multiply(Decimal a, Decimal b) {
+    if (overflowed(normalized(a)) && overflowed(normalized(b))) return {Decimal{}, true};
+    return product(a, b);
+}
+
+Outcome product(Decimal a, Decimal b) {
     a = normalized(a);
     b = normalized(b);
-    if (overflowed(a) && overflowed(b)) return {Decimal{}, true};
     if (a.is_zero() || b.is_zero()) return {Decimal{}, false};
     // Nine digits of the product are kept when it has sixteen, and rounded to eight.
     std::int64_t product = static_cast<std::int64_t>(a.mantissa) * b.mantissa / kPowers[7];
@@ -229,6 +233,12 @@ int compare(Decimal a, Decimal b) {
 // The point is placed by the exponent's last two digits: [x] of 9E-146 is
 // itself, as if it were 9E54.
 Decimal integer_part(Decimal value) {
+    // Digits above 9 stand after the point: the whole part is the first digit (8.FFFFFFF gives 8).
+    if (value.hexadecimal && value.exponent == 0) {
+        Decimal whole = from_nibbles(value.nibbles >> 28 << 28);
+        whole.negative = value.negative;
+        return whole;
+    }
     value = normalized(value);
     const int exponent = wrapped_exponent(value.exponent);
     if (exponent < 0) return Decimal{};
@@ -238,6 +248,14 @@ Decimal integer_part(Decimal value) {
 }
 
 Decimal fraction_part(Decimal value) {
+    // The digits after the point move up as they are, the exponent becomes -1:
+    // 8.FFFFFFF gives F.FFFFFF0 -01.
+    if (value.hexadecimal && value.exponent == 0 && (value.nibbles >> 24 & 15) != 0) {
+        Decimal fraction = from_nibbles(value.nibbles << 4);
+        fraction.negative = value.negative;
+        fraction.exponent = -1;
+        return fraction;
+    }
     Decimal fraction = subtract(value, integer_part(value)).value;
     // The fraction of a negative whole number is a negative zero (the display
     // shows -0.), unless it has eight digits before the point and more.

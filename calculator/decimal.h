@@ -90,6 +90,9 @@ bool parse_decimal(const std::string& text, Decimal& value);
 Outcome add(Decimal a, Decimal b);
 Outcome subtract(Decimal a, Decimal b);
 Outcome multiply(Decimal a, Decimal b);
+// The product without multiply's refusal of two operands too large to show:
+// x² squares one (4E198 gives 1.6E397).
+Outcome product(Decimal a, Decimal b);
 Outcome divide(Decimal a, Decimal b);
 
 // -1, 0 or 1 by value.

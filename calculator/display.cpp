@@ -80,7 +80,9 @@ std::string nibble_field(std::uint32_t nibbles) {
 
 std::string number_display_positions(const Decimal& value) {
     if (overflowed(value)) return std::string(" ") + kErrorWord;
-    if (value.hexadecimal) return assemble(value.negative, nibble_field(value.nibbles), "   ");
+    if (value.hexadecimal)
+        return assemble(value.negative, nibble_field(value.nibbles),
+                        value.exponent == 0 ? "   " : exponent_field(value.exponent));
     if (value.is_zero() || shown_as_zero(value)) return assemble(value.negative && value.is_zero(), "0.       ", "   ");
     const std::string digits = std::to_string(value.mantissa + 100'000'000u).substr(1);
     // From 1 to 99 999 999 the point stands among the digits; otherwise the

@@ -325,7 +325,7 @@ Outcome square_root(Decimal x) {
 
 Outcome reciprocal(Decimal x) { return divide(decimal_from_integer(1), x); }
 
-Outcome square(Decimal x) { return multiply(x, x); }
+Outcome square(Decimal x) { return product(x, x); }
 
 Outcome power_of_ten(Decimal x) { return with_negative_power(x, positive_power_of_ten); }
 
@@ -419,7 +419,9 @@ Decimal sign_of(Decimal x) {
 
 Decimal maximum(Decimal x, Decimal y) {
     if (normalized(x).is_zero() || normalized(y).is_zero()) return Decimal{};
-    return compare(x, y) >= 0 ? normalized(x) : normalized(y);
+    // The larger comes back as it is kept, digits above 9 too.
+    const auto kept_as_is = [](const Decimal& value) { return value.hexadecimal ? value : normalized(value); };
+    return compare(x, y) >= 0 ? kept_as_is(x) : kept_as_is(y);
 }
 
 namespace {

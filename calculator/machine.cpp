@@ -494,7 +494,14 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
         case Handler::unary: set_x(row.operation.unary(x_)); return true;
         case Handler::arithmetic_unary: arithmetic_unary(row.operation.unary); return true;
         case Handler::unary_angle: set_x(row.operation.unary_angle(x_, angle_)); return true;
-        case Handler::exact_unary: x_ = row.operation.exact_unary(x_); return true;
+        case Handler::exact_unary: {
+            // {x} of 8.FFFFFFF leaves its F.FFFFFF0 -01 in T as well; of 8.EFFFFFF it does not.
+            const bool into_t = x_.hexadecimal && (x_.nibbles >> 24 & 15) == 15 && x_.exponent == 0 &&
+                                row.operation.exact_unary == fraction_part;
+            x_ = row.operation.exact_unary(x_);
+            if (into_t) t_ = x_;
+            return true;
+        }
         case Handler::random_number:
             x_ = random_.next();
             doubts_.x = Doubt{};

@@ -169,6 +169,13 @@ TEST(Calculator, ArithmeticDigitForDigit) {
     EXPECT_EQ(multiply(number("1E-50"), number("1E-50")).value, (Decimal{false, 10'000'000, -100}));
     EXPECT_TRUE(multiply(number("1E50"), number("1E50")).error);
     EXPECT_TRUE(divide(number("5"), number("0")).error);
+    // Two operands too large to show are an error for ×, but x² squares one
+    // (the exponent kept in three digits, as on the simulator).
+    const Decimal too_large{false, 40'000'000, 198};
+    EXPECT_TRUE(multiply(too_large, too_large).error);
+    EXPECT_TRUE(multiply(too_large, too_large).value.is_zero());
+    EXPECT_EQ(square(too_large).value, (Decimal{false, 16'000'000, 397}));
+    EXPECT_EQ(square(Decimal{false, 10'000'000, 140}).value, (Decimal{false, 10'000'000, 280}));
 }
 
 TEST(Calculator, KeyEntryAndTheStack) {
