@@ -15,6 +15,7 @@
 #include "calculator/listing_times.h"
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
+#include "compiler/target_checks.h"
 #include "exchange/c3_reader.h"
 #include "exchange/c3_writer.h"
 #include "exchange/code_converter.h"
@@ -173,10 +174,11 @@ int write_converted(const std::string& name, const ImportedSource& imported, con
 }
 
 int write_converted(const std::string& name, const std::string& codes, const std::string& output,
-                    const std::vector<std::string>& inputs, std::ostream& out, std::ostream& err) {
+                    const std::vector<std::string>& inputs, std::ostream& out, std::ostream& err,
+                    std::optional<CalculatorModel> target) {
     ConversionStyle style;
     style.line_end = kPlatformLineEnd;
-    return write_converted(name, convert_codes_to_source(codes, style), output, inputs, out, err);
+    return write_converted(name, convert_codes_to_source(codes, style, target), output, inputs, out, err);
 }
 
 // Blanks separate the codes, as run --codes takes them, so a blank is never the
@@ -236,7 +238,21 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         report_findings(request, *text, compiled, shown_name, err);
         return kExitFailed;
     }
-    if (report_findings(request, *text, compiled, shown_name, err)) {
+    const SourceTarget named = source_target(*text);
+    if (!request.target && !named.unknown.empty()) {
+        err << shown_name << ":" << named.line << ": error: " << unknown_target_message(named.unknown) << "\n";
+        return kExitFailed;
+    }
+    const CalculatorModel model = request.target ? *request.target : named.model.value_or(CalculatorModel::mk61);
+    const TargetCheck on_target = check_for_target(compiled.steps, model);
+    if (on_target.error) {
+        err << shown_name << ":" << on_target.error->line << ": error: " << on_target.error->message << "\n";
+        return kExitFailed;
+    }
+    for (const TargetFinding& warning : on_target.warnings)
+        err << shown_name << ":" << warning.line << ": warning: " << warning.message << "\n";
+    if (report_findings(request, *text, compiled, shown_name, err) ||
+        (request.warnings_as_errors && !on_target.warnings.empty())) {
         err << shown_name << ": warnings treated as errors, nothing written\n";
         return kExitFailed;
     }
@@ -252,6 +268,11 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         if (!optimised->errors.empty()) return kExitFailed;
     }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
+    // The shorter program is proved on the MK-61: it may use a key the target lacks.
+    if (const TargetCheck shorter = check_for_target(result.steps, model); optimised && shorter.error) {
+        err << shown_name << ":" << shorter.error->line << ": error: -O: " << shorter.error->message << "\n";
+        return kExitFailed;
+    }
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
     if (request.format != CompiledFormat::listing)
@@ -295,7 +316,7 @@ int import_command(const ImportRequest& request, std::ostream& out, std::ostream
     const auto bytes = read_input(file, error);
     if (!bytes) return fail(err, error);
     const bool named_c3 = upper_case(extension_part(file)) == "C3";
-    const ImportedSource imported = import_program(*bytes, named_c3, request.format, kPlatformLineEnd);
+    const ImportedSource imported = import_program(*bytes, named_c3, request.format, kPlatformLineEnd, request.target);
     if (imported.line) {
         err << (file == kStandardStream ? "<stdin>" : file) << ":" << *imported.line << ":" << imported.column << ": "
             << imported.error << "\n";
@@ -318,5 +339,5 @@ int decompile_command(const DecompileRequest& request, std::ostream& out, std::o
     if (!codes) return fail(err, name + ": blanks separate the codes, two hex digits each");
     const std::vector<std::string> inputs =
         from_input ? std::vector<std::string>{kStandardStream} : std::vector<std::string>{};
-    return write_converted(name, *codes, request.output, inputs, out, err);
+    return write_converted(name, *codes, request.output, inputs, out, err, request.target);
 }
