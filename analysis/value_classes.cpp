@@ -190,27 +190,30 @@ std::vector<LocationSet> unshowable_locations(const Program& program, const std:
                 predecessors[static_cast<std::size_t>(s)].push_back(p);
     const std::vector<bool> fresh = fresh_numbers(program, predecessors, entry);
     std::vector<Levels> in(static_cast<std::size_t>(count) + 1, Levels{});
-    // What the steps may leave anywhere, which a start by hand finds, or any value a person keyed in.
-    Levels anywhere = all_levels(showable);
+    // What a start by hand finds: what a stop of an earlier run left (after an
+    // error display nothing is covered), or any value a person keyed in.
+    Levels at_stops = all_levels(showable);
     for (bool changed = true; changed;) {
         changed = false;
-        for (int p = 0; p <= count; ++p) {
+        join(at_stops, in[static_cast<std::size_t>(count)]);  // run off the end
+        for (int p = 0; p < count; ++p) {
             // X there is what the display showed.
-            Levels start = anywhere;
+            Levels start = at_stops;
             if (start[kX] == unshowable) start[kX] = showable;
             if (entry[static_cast<std::size_t>(p)]) changed |= join(in[static_cast<std::size_t>(p)], start);
-            // Reached in ways not followed here: anything.
+            // Reached in ways not followed here (a computed jump): anything.
             if (!entry[static_cast<std::size_t>(p)] && predecessors[static_cast<std::size_t>(p)].empty())
                 changed |= join(in[static_cast<std::size_t>(p)], all_levels(unshowable));
-            join(anywhere, in[static_cast<std::size_t>(p)]);
         }
         for (int p = 0; p < count; ++p) {
             const std::uint8_t code = program.instructions[static_cast<std::size_t>(p)].code;
             Levels out = after_work(code, in[static_cast<std::size_t>(p)], fresh[static_cast<std::size_t>(p)]);
             if (always_shows_x(code_row(code)) && out[kX] == unshowable) out[kX] = showable;
             // At a stop a person may key in any value the display shows, and store it.
-            if (stops_for_keys(code)) join(out, all_levels(showable));
-            join(anywhere, out);
+            if (stops_for_keys(code)) {
+                join(out, all_levels(showable));
+                changed |= join(at_stops, out);
+            }
             for (const int s : successors[static_cast<std::size_t>(p)])
                 changed |= join(in[static_cast<std::size_t>(s)], out);
         }

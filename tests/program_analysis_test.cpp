@@ -91,6 +91,8 @@ const std::vector<KindCase> kKinds{
      "; entry: 4\n1 STOP GOTO 00 2 SIN STOP\n"},
     {"runs-past-end", Severity::warning, "X<>0 03 STOP 2 ?FF\n", "?FF", "goes round to step 00",
      "X<>0 03 STOP 2 STOP ?FF ?FF\n"},
+    {"runs-past-end", Severity::warning, "X<>0 03 STOP 2 1/X\n", "1/X", "past its last step",
+     "X<>0 03 STOP 0 1/X ?FF\n"},
     {"register-name-unknown", Severity::note, "#reg 3 count\n=cont\n", "cont", "did you mean COUNT?",
      "#reg 3 count\n=count\n"},
     {"if-with-blanks", Severity::note, "IF (X<0) THEN 1 ENDIF\n", "IF (X<0) THEN", "IF(X<0)THEN",

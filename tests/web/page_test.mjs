@@ -6,7 +6,7 @@
 // With the native program's path as well, the page's model is compared with
 // it on every function core (WebAssembly's long double is not the native one).
 //   node page_test.mjs PAGE.html SCREENSHOT_FOLDER DATA_FOLDER [BRINDLEMARK]
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -140,6 +140,24 @@ try {
   const marked = await page.$eval('#gutter span.error', (s) => s.dataset.line);
   const message = await page.$eval('#error', (e) => e.textContent);
   check('error marked at its line', marked === '3' && message === 'line 3: unknown instruction FOO', `${marked} ${message}`);
+
+  // What the program probably does wrong: the same findings in the same words as compile prints them.
+  if (native) {
+    const faces = join(data, 'analysis', 'faces');
+    for (const name of readdirSync(faces)) {
+      const file = join(faces, name);
+      await page.$eval('#source', (e, t) => { e.value = t; e.dispatchEvent(new Event('input', { bubbles: true })); },
+                       readFileSync(file, 'latin1'));
+      await settle(page);
+      const shown = (await page.$$eval('#findings li', (items) => items.map((i) => i.textContent))).sort();
+      const printed = spawnSync(native, ['compile', file, '-o', '-'], { encoding: 'latin1' }).stderr;
+      const expected = printed.split('\n').filter((l) => / (warning|note): /.test(l))
+        .map((l) => l.slice(file.length + 1)).sort();
+      check(`the page shows the findings compile prints for ${name}`,
+            expected.length > 0 && JSON.stringify(shown) === JSON.stringify(expected),
+            `${JSON.stringify(shown)} vs ${JSON.stringify(expected)}`);
+    }
+  }
 
   // Keys of the keyboard picture, F and K functions among them, on a fresh calculator each.
   const keyed = [
@@ -667,6 +685,51 @@ try {
           kept_titles[1].startsWith('The day of the week of a date') &&
           (await notice_of(shelf)).startsWith('The day of the week of a date'), JSON.stringify(kept_titles));
     await shelf.close();
+  }
+
+  // Program mode as the calculator shows it (observed on the simulator): F ПРГ, steps keyed at the
+  // counter, ШГ← and ШГ→ moving it, a jump's address as two keys, F АВТ back; the steps keyed become
+  // the source (through the decompiler) and the listing, and the source edited is the memory again.
+  {
+    const keying = await open_page();
+    await type_source(keying, '');
+    await power_cycle(keying);
+    const positions = () => keying.$eval('#indicator', (e) => e.dataset.positions);
+    const observed = [
+      [['F', 'EE'], '          00'],
+      [['STO', '4'], ' 44       01'],
+      [['1'], ' 01 44    02'],
+      [['F', '7'], ' 1C 01 44 03'],
+      [['2'], ' 02 1C 01 04'],
+      [['BST'], ' 1C 01 44 03'],
+      [['BST'], ' 01 44    02'],
+      [['SST'], ' 1C 01 44 03'],
+      [['GOTO'], ' 51 1C 01 04'],
+      [['1'], ' 51 1C 01 04'],
+      [['2'], ' 12 51 1C 05'],
+    ];
+    const seen = [];
+    for (const [keys, expected] of observed) {
+      await click_keys(keying, keys);
+      seen.push([keys.join(' '), await positions(), expected]);
+    }
+    const differing = seen.filter(([, got, expected]) => got !== expected);
+    check('program mode shows the address and the last codes as the calculator does', differing.length === 0,
+          JSON.stringify(differing));
+    await click_keys(keying, ['F', 'CHS']);
+    await settle(keying);
+    const codes = await keying.$$eval('#listing tbody tr', (trs) => trs.map((tr) => tr.cells[1].textContent));
+    const keyed_source = await source_of(keying);
+    check('F АВТ goes back to the number; the keyed steps are the source and the listing',
+          (await shown(keying)) === '0.' && codes.join(' ') === '44 01 1C 51 12' && keyed_source.trim() !== '' &&
+          (await keying.$eval('#error', (e) => e.textContent)) === '', JSON.stringify([codes, keyed_source]));
+    const kept_before = await keying.$$eval('#kept option', (o) => o.length);
+    await type_source(keying, '5 STOP\n');
+    await click_keys(keying, ['F', 'EE', 'SST', 'SST']);
+    check('the source edited is the memory program mode shows', (await positions()) === ' 50 05    02', await positions());
+    await click_keys(keying, ['F', 'CHS']);
+    check('the source from before the keyed steps was kept', kept_before >= 2, String(kept_before));
+    await keying.close();
   }
 
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
