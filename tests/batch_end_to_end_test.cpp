@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "exchange/c3_writer.h"
+#include "support/device_node.h"
 #include "support/run_process.h"
 #include "support/source_text.h"
 #include "support/temporary_folder.h"
@@ -207,13 +208,15 @@ TEST_F(Batch, OutputsNeverReplaceTheCommandFileOrTheFileRead) {
 }
 
 // An endless device read as a file stops at a bound, with that file's message.
+// The device is a node of the test's own, so that no test touches the machine's.
 TEST_F(Batch, EndlessInputIsAnUnreadableFile) {
-    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
-    EXPECT_EQ(run({"/dev/zero", "prog.LST", "2", ""}).exit_code, 8);
-    EXPECT_EQ(run({"prog.txt", "", "7", "/dev/zero"}).exit_code, 3);
+    const std::string zero = folder.file("zero");
+    if (!make_character_device(zero, 1, 5)) GTEST_SKIP() << "this user may make no device node";
+    EXPECT_EQ(run({zero, "prog.LST", "2", ""}).exit_code, 8);
+    EXPECT_EQ(run({"prog.txt", "", "7", zero}).exit_code, 3);
     EXPECT_FALSE(folder.exists("prog.txt"));
     command_file.clear();
-    const auto result = run_process(BRINDLEMARK_EXECUTABLE, {"/dev/zero"}, folder.path().string());
+    const auto result = run_process(BRINDLEMARK_EXECUTABLE, {zero}, folder.path().string());
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "");
 }
