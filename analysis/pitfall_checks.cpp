@@ -174,6 +174,10 @@ void check_indirect_registers(const Steps& s, Findings& found) {
             if (direct_register(s.code(p), kRecallHigh) == r) read_at = p;
         if (read_at < 0) continue;
         const char* change = r <= 3 ? "subtracts 1 from " : "adds 1 to ";
+        const auto test_form = [](std::uint8_t code) {
+            const int high = code >> 4;
+            return high == 0x7 || high == 0x9 || high == 0xC || high == 0xE;
+        };
         for (int p = 0; p < s.count(); ++p) {
             if (!indirect_through(s.code(p), r)) continue;
             const int high = s.code(p) >> 4;
@@ -181,7 +185,8 @@ void check_indirect_registers(const Steps& s, Findings& found) {
             const std::string keys = step_keys(s.code(p));
             add(found, pointer ? Severity::note : Severity::warning,
                 pointer ? "pointer-auto-incremented" : "indirect-changes-register",
-                keys + " " + change + register_name(r) + " before it uses it, and the program also reads " +
+                keys + " " + change + register_name(r) +
+                    (test_form(s.code(p)) ? " when it jumps" : " before it uses it") + ", and the program also reads " +
                     register_name(r) + " as a value (step " + two_digits(s.address(read_at)) + ")",
                 s.source(p));
         }

@@ -73,6 +73,8 @@ const std::vector<KindCase> kKinds{
      "5 =0 top: 1 =1 L0 top STOP\n"},
     {"indirect-changes-register", Severity::warning, "5 =4 GOTO (4) STOP STOP STOP STOP @4 STOP\n", "GOTO",
      "adds 1 to R4", "5 =7 GOTO (7) STOP STOP STOP STOP @7 STOP\n"},
+    {"indirect-changes-register", Severity::warning, "5 =0 X<0 (0) STOP STOP STOP @0 STOP\n", "X<0",
+     "subtracts 1 from R0 when it jumps", "5 =8 X<0 (8) STOP STOP STOP @8 STOP\n"},
     {"pointer-auto-incremented", Severity::note, "9 =0 @(0) @0 STOP\n", "@", "subtracts 1 from R0", "9 =0 @(0) STOP\n"},
     {"indirect-jump-past-99", Severity::warning, "$102 =7 GOTO (7)\n", "=", "step 02", "$12 =7 GOTO (7)\n"},
     {"indirect-jump-past-99", Severity::warning, "$101 =4 GOTO (4)\n", "=", "jump to A2", "$101 =4 @(4) STOP\n"},
