@@ -15,6 +15,7 @@
 #include "calculator/listing_times.h"
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
+#include "compiler/target_checks.h"
 #include "exchange/c3_reader.h"
 #include "exchange/c3_writer.h"
 #include "exchange/code_converter.h"
@@ -120,13 +121,16 @@ std::vector<std::uint8_t> step_bytes(const CompileResult& result) {
     return bytes;
 }
 
-// The keys of each step as the listing shows them.
-std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrillic, bool grid) {
+// The keys of each step as the listing shows them; the smaller models' in their own labels.
+std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrillic, bool grid,
+                                        CalculatorModel model = CalculatorModel::mk61) {
     std::vector<std::string> keys;
     for (const Step& step : result.steps) {
         std::string text = step.keys;
         if (step.kind == StepKind::address) {
             if (grid) text = address_text(step.code);
+        } else if (is_small_model(model)) {
+            text = model_keys(step.code, model);
         } else if (cyrillic) {
             text = cyrillic_keys(step.code);
         }
@@ -149,16 +153,17 @@ std::vector<std::string> step_time_texts(const CompileResult& result) {
 }
 
 // What the compile writes in place of the listing, and the default name's extension.
-std::string compiled_output(const CompileRequest& request, const CompileResult& result) {
+std::string compiled_output(const CompileRequest& request, const CompileResult& result, CalculatorModel model) {
     if (request.format == CompiledFormat::hex) return hex_dump_text(step_bytes(result));
     if (request.format == CompiledFormat::pmk) return pmk_text(step_bytes(result));
-    const bool cyrillic = request.keys == KeyLabels::cyrillic, grid = request.layout == ListingLayout::grid;
-    if (grid) return grid_text(step_keys_text(result, cyrillic, true));
+    const bool cyrillic = request.keys == KeyLabels::cyrillic || is_small_model(model);
+    const bool grid = request.layout == ListingLayout::grid;
+    if (grid) return grid_text(step_keys_text(result, cyrillic, true, model));
     if (request.times) {
-        const std::vector<std::string> keys = step_keys_text(result, cyrillic, false);
+        const std::vector<std::string> keys = step_keys_text(result, cyrillic, false, model);
         return listing_text(result, cyrillic ? &keys : nullptr, step_time_texts(result));
     }
-    if (cyrillic) return listing_text(result, step_keys_text(result, true, false));
+    if (cyrillic) return listing_text(result, step_keys_text(result, true, false, model));
     return listing_text(result);
 }
 
@@ -173,10 +178,11 @@ int write_converted(const std::string& name, const ImportedSource& imported, con
 }
 
 int write_converted(const std::string& name, const std::string& codes, const std::string& output,
-                    const std::vector<std::string>& inputs, std::ostream& out, std::ostream& err) {
+                    const std::vector<std::string>& inputs, std::ostream& out, std::ostream& err,
+                    std::optional<CalculatorModel> target) {
     ConversionStyle style;
     style.line_end = kPlatformLineEnd;
-    return write_converted(name, convert_codes_to_source(codes, style), output, inputs, out, err);
+    return write_converted(name, convert_codes_to_source(codes, style, target), output, inputs, out, err);
 }
 
 // Blanks separate the codes, as run --codes takes them, so a blank is never the
@@ -236,7 +242,21 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         report_findings(request, *text, compiled, shown_name, err);
         return kExitFailed;
     }
-    if (report_findings(request, *text, compiled, shown_name, err)) {
+    const SourceTarget named = source_target(*text);
+    if (!request.target && !named.unknown.empty()) {
+        err << shown_name << ":" << named.line << ": error: " << unknown_target_message(named.unknown) << "\n";
+        return kExitFailed;
+    }
+    const CalculatorModel model = request.target ? *request.target : named.model.value_or(CalculatorModel::mk61);
+    const TargetCheck on_target = check_for_target(compiled.steps, model);
+    if (on_target.error) {
+        err << shown_name << ":" << on_target.error->line << ": error: " << on_target.error->message << "\n";
+        return kExitFailed;
+    }
+    for (const TargetFinding& warning : on_target.warnings)
+        err << shown_name << ":" << warning.line << ": warning: " << warning.message << "\n";
+    if (report_findings(request, *text, compiled, shown_name, err) ||
+        (request.warnings_as_errors && !on_target.warnings.empty())) {
         err << shown_name << ": warnings treated as errors, nothing written\n";
         return kExitFailed;
     }
@@ -252,6 +272,11 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         if (!optimised->errors.empty()) return kExitFailed;
     }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
+    // The shorter program is proved on the MK-61: it may use a key the target lacks.
+    if (const TargetCheck shorter = check_for_target(result.steps, model); optimised && shorter.error) {
+        err << shown_name << ":" << shorter.error->line << ": error: -O: " << shorter.error->message << "\n";
+        return kExitFailed;
+    }
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
     if (request.format != CompiledFormat::listing)
@@ -265,7 +290,8 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     // Both outputs are known before either is written: one never takes the other's place.
     if (request.c3_requested && steps <= static_cast<std::size_t>(kProgramSteps) && same_output(c3, listing))
         return fail(err, "'" + c3 + "' is the listing as well: the C3 file would replace it");
-    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
+    if (!write_output(listing, compiled_output(request, result, model), {request.source}, out, error))
+        return fail(err, error);
     if (optimised && request.explain) err << optimisation_explanation(*optimised, shown_name);
     std::string summary =
         shown_name + ": " + (optimised ? optimisation_summary(*optimised) : std::to_string(steps) + " steps");
@@ -295,7 +321,7 @@ int import_command(const ImportRequest& request, std::ostream& out, std::ostream
     const auto bytes = read_input(file, error);
     if (!bytes) return fail(err, error);
     const bool named_c3 = upper_case(extension_part(file)) == "C3";
-    const ImportedSource imported = import_program(*bytes, named_c3, request.format, kPlatformLineEnd);
+    const ImportedSource imported = import_program(*bytes, named_c3, request.format, kPlatformLineEnd, request.target);
     if (imported.line) {
         err << (file == kStandardStream ? "<stdin>" : file) << ":" << *imported.line << ":" << imported.column << ": "
             << imported.error << "\n";
@@ -318,5 +344,5 @@ int decompile_command(const DecompileRequest& request, std::ostream& out, std::o
     if (!codes) return fail(err, name + ": blanks separate the codes, two hex digits each");
     const std::vector<std::string> inputs =
         from_input ? std::vector<std::string>{kStandardStream} : std::vector<std::string>{};
-    return write_converted(name, *codes, request.output, inputs, out, err);
+    return write_converted(name, *codes, request.output, inputs, out, err, request.target);
 }

@@ -54,7 +54,7 @@ void trace_step(std::ostream& err, const Calculator& calculator, const LoadedPro
     std::string keys = step_keys(code);
     if (keys.empty()) keys = unnamed_code_word(code);
     if (step_code(code).address_follows()) {
-        const std::uint8_t address = calculator.code_at(Calculator::cell_of(Calculator::next_address(counter)));
+        const std::uint8_t address = calculator.code_at(calculator.cell_at(Calculator::next_address(counter)));
         char text[8];
         std::snprintf(text, sizeof text, " %02X", address);
         keys += text;
@@ -72,7 +72,8 @@ void trace_step(std::ostream& err, const Calculator& calculator, const LoadedPro
 }
 
 std::optional<LoadedProgram> load(const RunRequest& request, const std::string& path, std::string& error) {
-    return request.codes ? load_program_codes(*request.codes, error) : load_program_file(path, error);
+    return request.codes ? load_program_codes(*request.codes, error, request.target.value_or(CalculatorModel::mk61))
+                         : load_program_file(path, error, request.target);
 }
 
 void prepare(Calculator& calculator, const LoadedProgram& program, AngleMode angle) {
@@ -100,7 +101,7 @@ void print_state(std::ostream& out, const Calculator& calculator) {
         << format_register("Z", calculator.z(), calculator.z_doubt()) << "\n"
         << format_register("T", calculator.t(), calculator.t_doubt()) << "\n"
         << format_register("X1", calculator.last_x(), calculator.last_x_doubt()) << "\n";
-    for (int r = 0; r < kMemoryRegisters; ++r)
+    for (int r = 0; r < model_facts(calculator.model()).registers; ++r)
         out << format_register(register_name(r), calculator.register_value(r), calculator.register_doubt(r)) << "\n";
 }
 
@@ -131,7 +132,8 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
         err << "brindlemark: " << error << "\n";
         return kExitRunFailed;
     }
-    Calculator calculator;
+    for (const std::string& warning : program->warnings) err << warning << "\n";
+    Calculator calculator(program->model);
     prepare(calculator, *program, request.angle);
     calculator.set_random_seed(request.seed);
     if (request.trace)
@@ -173,17 +175,18 @@ int test_command(const TestRequest& request, std::ostream& out, std::ostream& er
             err << "brindlemark: " << path << ": no checks, skipped\n";
             continue;
         }
-        const auto program = load_program_bytes(path, text, error);
+        const auto program = load_program_bytes(path, text, error, request.target);
         if (!program) {
             err << (error.starts_with(path) ? "" : "brindlemark: ") << error << "\n";
             ++failed;
             continue;
         }
+        for (const std::string& warning : program->warnings) err << warning << "\n";
         for (const CheckLine& found : checks) {
             std::string note;
             std::uint64_t macro_cycles = 0;
             const auto failure = found.error.empty() ? run_check(program->codes, found.check, kDefaultStepBudget, &note,
-                                                                 request.seed, &macro_cycles)
+                                                                 request.seed, &macro_cycles, program->model)
                                                      : std::optional<std::string>(found.error);
             if (request.time && found.error.empty())
                 out << path << ":" << found.line << ": on the calculator: " << calculator_time_text(macro_cycles)

@@ -21,6 +21,7 @@ struct RunRequest {
     bool time = false;       // --time: how long the runs take on a calculator
     std::uint64_t seed = 0;  // --seed: К СЧ's sequence
     std::uint64_t budget = kDefaultStepBudget;
+    std::optional<CalculatorModel> target;  // --target; else the one the source names, else the MK-61
 };
 
 // Runs the program on the calculator model; the final display on out, the
@@ -33,6 +34,7 @@ struct TestRequest {
     std::vector<std::string> files;
     bool time = false;       // --time: how long each check takes on a calculator
     std::uint64_t seed = 0;  // --seed: К СЧ's sequence
+    std::optional<CalculatorModel> target;
 };
 
 int test_command(const TestRequest& request, std::ostream& out, std::ostream& err);

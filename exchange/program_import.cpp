@@ -3,6 +3,7 @@
 #include "exchange/c3_reader.h"
 #include "exchange/listing_reader.h"
 #include "exchange/step_codes.h"
+#include "platform/integer_reading.h"
 #include "platform/text_case.h"
 
 namespace {
@@ -13,27 +14,49 @@ ImportedSource failed(std::string error) {
     return out;
 }
 
+// The first step the model lacks, as "step 3: code 35 is not a key of the MK-54"; empty when none.
+std::string missing_key(std::string_view upper, const ModelFacts& model) {
+    for (std::size_t i = 0; i < upper.size() / 2; ++i) {
+        const int high = hex_digit_value(upper[2 * i]), low = hex_digit_value(upper[2 * i + 1]);
+        if (high < 0 || low < 0) break;
+        const auto code = static_cast<std::uint8_t>(high * 16 + low);
+        if (!model_has_code(model.model, code))
+            return "step " + std::to_string(i) + ": code " + hex_code(code) + " is not a key of the " +
+                   std::string(model.name);
+        if (step_code(code).address_follows()) ++i;
+    }
+    return {};
+}
+
 }  // namespace
 
-ImportedSource convert_codes_to_source(std::string_view codes, ConversionStyle style) {
+ImportedSource convert_codes_to_source(std::string_view codes, ConversionStyle style,
+                                       std::optional<CalculatorModel> target) {
     const std::string upper = upper_case(codes);
     if (upper.empty()) return failed("no program steps");
     if (upper.size() % 2 != 0) return failed("the code string has an odd length");
-    if (upper.size() / 2 > static_cast<std::size_t>(kProgramSteps))
-        return failed(std::to_string(upper.size() / 2) + " steps, a program holds at most 105");
+    const ModelFacts& model = model_facts(target.value_or(CalculatorModel::mk61));
+    if (upper.size() / 2 > static_cast<std::size_t>(model.steps))
+        return failed(std::to_string(upper.size() / 2) + " steps, a program holds at most " +
+                      std::to_string(model.steps) +
+                      (is_small_model(model.model) ? " on the " + std::string(model.name) : ""));
+    if (const std::string missing = missing_key(upper, model); !missing.empty()) return failed(missing);
     const Conversion conversion = convert_hex_codes(upper, style);
     if (!conversion.valid) return failed("bad step codes");
     ImportedSource out;
     out.source = conversion.source;
+    if (target && *target != CalculatorModel::mk61)
+        out.source = "; target: " + std::string(model.word) + std::string(style.line_end) + out.source;
     return out;
 }
 
-ImportedSource import_program(std::string_view bytes, bool named_c3, ImportFormat format, std::string_view line_end) {
+ImportedSource import_program(std::string_view bytes, bool named_c3, ImportFormat format, std::string_view line_end,
+                              std::optional<CalculatorModel> target) {
     if (format == ImportFormat::c3 || (format == ImportFormat::automatic && (named_c3 || read_c3_program(bytes)))) {
         const auto program = read_c3_program(bytes);
         if (!program) return failed("no program in this C3 file");
-        ImportedSource out =
-            convert_codes_to_source(without_trailing_empty_cells(*program), ConversionStyle{line_end, false, {}});
+        ImportedSource out = convert_codes_to_source(without_trailing_empty_cells(*program),
+                                                     ConversionStyle{line_end, false, {}}, target);
         out.from_c3 = true;
         return out;
     }
@@ -47,5 +70,5 @@ ImportedSource import_program(std::string_view bytes, bool named_c3, ImportForma
         out.column = reading.error->column;
         return out;
     }
-    return convert_codes_to_source(code_string(reading.codes), ConversionStyle{line_end, false, reading.notes});
+    return convert_codes_to_source(code_string(reading.codes), ConversionStyle{line_end, false, reading.notes}, target);
 }

@@ -727,7 +727,14 @@ try {
     await type_source(keying, '5 STOP\n');
     await click_keys(keying, ['F', 'EE', 'SST', 'SST']);
     check('the source edited is the memory program mode shows', (await positions()) === ' 50 05    02', await positions());
-    await click_keys(keying, ['F', 'CHS']);
+    const hint = () => keying.$eval('#keyboard-hint', (e) => e.textContent);
+    const hints = [await hint()];
+    await click_keys(keying, ['GOTO', '1']);
+    hints.push(await hint());
+    await click_keys(keying, ['0', 'F', 'CHS']);
+    hints.push(await hint());
+    check('the hint says program mode and the address digits a jump waits for',
+          hints.join('|') === 'ПРГ|ПРГ 1_|', JSON.stringify(hints));
     check('the source from before the keyed steps was kept', kept_before >= 2, String(kept_before));
     await keying.close();
   }
