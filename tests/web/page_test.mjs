@@ -426,6 +426,12 @@ try {
     await settle(page);
     check(`open ${file.split('/').pop()} by ${how}`, compiles && (expected === null || (await shown(page)) === expected),
           `${await page.$eval('#notice', (e) => e.textContent)} ${await shown(page)}`);
+    // The page's Open is import's: the listing's comments and labels, a C3 file's own step count.
+    if (native && !file.endsWith('.txt')) {
+      const imported = spawnSync(native, ['import', file], { encoding: 'utf8' }).stdout.replace(/\r/g, '');
+      check(`open ${file.split('/').pop()} gives the source import writes`,
+            (await source_of(page)).replace(/\r/g, '') === imported, `${await source_of(page)} vs ${imported}`);
+    }
   }
   await page.evaluate(() => {
     const transfer = new DataTransfer();
@@ -727,7 +733,14 @@ try {
     await type_source(keying, '5 STOP\n');
     await click_keys(keying, ['F', 'EE', 'SST', 'SST']);
     check('the source edited is the memory program mode shows', (await positions()) === ' 50 05    02', await positions());
-    await click_keys(keying, ['F', 'CHS']);
+    const hint = () => keying.$eval('#keyboard-hint', (e) => e.textContent);
+    const hints = [await hint()];
+    await click_keys(keying, ['GOTO', '1']);
+    hints.push(await hint());
+    await click_keys(keying, ['0', 'F', 'CHS']);
+    hints.push(await hint());
+    check('the hint says program mode and the address digits a jump waits for',
+          hints.join('|') === 'ПРГ|ПРГ 1_|', JSON.stringify(hints));
     check('the source from before the keyed steps was kept', kept_before >= 2, String(kept_before));
     await keying.close();
   }
