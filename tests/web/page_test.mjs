@@ -426,6 +426,12 @@ try {
     await settle(page);
     check(`open ${file.split('/').pop()} by ${how}`, compiles && (expected === null || (await shown(page)) === expected),
           `${await page.$eval('#notice', (e) => e.textContent)} ${await shown(page)}`);
+    // The page's Open is import's: the listing's comments and labels, a C3 file's own step count.
+    if (native && !file.endsWith('.txt')) {
+      const imported = spawnSync(native, ['import', file], { encoding: 'utf8' }).stdout.replace(/\r/g, '');
+      check(`open ${file.split('/').pop()} gives the source import writes`,
+            (await source_of(page)).replace(/\r/g, '') === imported, `${await source_of(page)} vs ${imported}`);
+    }
   }
   await page.evaluate(() => {
     const transfer = new DataTransfer();
