@@ -4,7 +4,7 @@
 _brindlemark_options() {
     case $1 in
         compile) echo "-o --output --c3 -O --explain --unproven --keys --layout --format --times --warnings-as-errors --no-warn --target -h --help" ;;
-        run) echo "--codes --set --angle --stops --state --trace --time --seed --max-steps --target -h --help" ;;
+        run) echo "--codes --set --angle --stops --state --trace --time --seed --max-steps --target --save-state -h --help" ;;
         test) echo "--time --seed --target -h --help" ;;
         import) echo "--format -o --output --target -h --help" ;;
         decompile) echo "-o --output --target -h --help" ;;
@@ -44,7 +44,7 @@ _brindlemark() {
         return
     fi
     case $previous in
-        -o|--output|--c3) COMPREPLY=($(compgen -f -- "$current")); return ;;
+        -o|--output|--c3|--save-state) COMPREPLY=($(compgen -f -- "$current")); return ;;
         --set|--max-steps|--codes|--seed) return ;;
     esac
     COMPREPLY=($(compgen -W "$(_brindlemark_options "$command")" -- "$current"))
