@@ -646,8 +646,12 @@ try {
       return { shownElements, rows, registers: document.querySelector('#print-sheet .registers').textContent,
                start: document.querySelector('#print-sheet .start').textContent };
     });
-    const pdf = Buffer.from(await printing.pdf({ format: 'A4', preferCSSPageSize: true }));
-    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+    // The pages of a PDF: the count its page tree gives.
+    const pdf_pages = async () => {
+      const pdf = Buffer.from(await printing.pdf({ format: 'A4', preferCSSPageSize: true })).toString('latin1');
+      return Math.max(0, ...[...pdf.matchAll(/\/Count (\d+)/g)].map((m) => Number(m[1])));
+    };
+    const pages = await pdf_pages();
     check('printing gives the listing alone, ten steps a row with the calculator\'s keys, on one A4 sheet',
           sheet.shownElements.join(' ') === 'print-sheet' && sheet.rows.length === 1 && sheet.rows[0].length === 11 &&
           sheet.rows[0].slice(0, 4).join(' ') === '00 П 0 1 ИП 0' && pages === 1, JSON.stringify([sheet, pages]));
@@ -661,6 +665,20 @@ try {
     const full = await printing.evaluate(() => document.querySelector('#print-sheet .registers').textContent);
     check('the printed listing names the registers a program reads before it sets them',
           full === 'Registers to set: R5 (rate), R7.', full);
+    // The calculator's whole memory, 105 steps with the longest labels, still one sheet.
+    await printing.evaluate(() => {
+      const source = document.getElementById('source');
+      source.value = '; the whole memory\n; two lines of what it does\n' + Array.from({ length: 104 }, () => 'ARCSIN').join('\n') + '\nSTOP\n';
+      source.dispatchEvent(new Event('input'));
+    });
+    await settle(printing);
+    await printing.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const rows_of_105 = await printing.$$eval('#print-sheet tbody tr', (trs) => trs.length);
+    await printing.emulateMediaType('print');
+    const pages_105 = await pdf_pages();
+    await printing.emulateMediaType('screen');
+    check('a program of 105 steps prints on one A4 sheet in eleven rows', rows_of_105 === 11 && pages_105 === 1,
+          `${rows_of_105} rows, ${pages_105} pages`);
     await printing.close();
   }
 
