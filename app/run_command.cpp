@@ -1,5 +1,7 @@
 #include "app/run_command.h"
 
+#include <limits>
+
 #include "app/exit_codes.h"
 #include "app/program_loading.h"
 #include "app/state_files.h"
@@ -106,6 +108,35 @@ void print_state(std::ostream& out, const Calculator& calculator) {
         out << format_register(register_name(r), calculator.register_value(r), calculator.register_doubt(r)) << "\n";
 }
 
+// The checks of a state file, each from the state it keeps (its angle mode
+// too); the failures counted, the passes added to passed.
+int run_state_file_checks(const std::string& path, const std::string& text, const std::vector<CheckLine>& checks,
+                          std::ostream& err, int& passed) {
+    std::string error;
+    const auto state = read_state_file(text, error);
+    if (!state) {
+        err << "brindlemark: " << path << ": " << error << "\n";
+        return 1;
+    }
+    int failed = 0;
+    const Calculator start = calculator_from(*state);
+    for (const CheckLine& found : checks) {
+        std::optional<std::string> failure = found.error;
+        if (found.error.empty()) {
+            CheckRunner runner(start, found.check);
+            runner.advance(std::numeric_limits<std::uint64_t>::max());
+            failure = runner.failure();
+        }
+        if (failure) {
+            err << path << ":" << found.line << ": " << *failure << "\n";
+            ++failed;
+        } else {
+            ++passed;
+        }
+    }
+    return failed;
+}
+
 }  // namespace
 
 int run_command(const RunRequest& request, std::ostream& out, std::ostream& err) {
@@ -197,6 +228,10 @@ int test_command(const TestRequest& request, std::ostream& out, std::ostream& er
             err << path << ":" << comment.line << ": warning: " << comment.error << "\n";
         if (checks.empty()) {
             err << "brindlemark: " << path << ": no checks, skipped\n";
+            continue;
+        }
+        if (is_state_file(text)) {
+            failed += run_state_file_checks(path, text, checks, err, passed);
             continue;
         }
         const auto program = load_program_bytes(path, text, error, request.target);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ TEST_F(StateFiles, RunGoesOnWhereTheFileKeptIt) {
     const auto refused = brindlemark({"run", "sum.mks", "--save-state", "sum.mks"});
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_EQ(folder.read("sum.mks"), kept);
+}
+
+// Checks written in a state file start from the state it keeps.
+TEST_F(StateFiles, TestRunsTheChecksOfAStateFile) {
+    folder.write("sum.txt", "5\nSTO 1\n7\nSTOP\n+\nSTOP\n");
+    ASSERT_EQ(brindlemark({"run", "sum.txt", "--save-state", "sum.mks"}).exit_code, 0);
+    folder.write("checked.mks",
+                 folder.read("sum.mks") + "; check: R/S => 12 R1=5\n; check: 2 R/S => 9\n; check: RTN R/S => 8\n");
+    const auto result = brindlemark({"test", "checked.mks"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "2 passed, 1 failed\n");
+    const std::string kept = folder.read("sum.mks");
+    const auto third_check = std::count(kept.begin(), kept.end(), '\n') + 3;
+    EXPECT_EQ(result.err, "checked.mks:" + std::to_string(third_check) + ": expected 8, got 7.\n");
 }
 
 TEST_F(StateFiles, ADamagedFileSaysWhichLine) {
