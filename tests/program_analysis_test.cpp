@@ -123,6 +123,20 @@ TEST(ProgramAnalysis, TheKindsListedAreTheKindsThereAre) {
     }
 }
 
+// The bash completion offers every kind after --no-warn, and no other word.
+TEST(ProgramAnalysis, TheCompletionOffersEveryKind) {
+    const std::string completion = read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/completion/brindlemark.bash");
+    const std::string key = "\"compile --no-warn\") echo \"";
+    const auto at = completion.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const auto start = at + key.size();
+    std::istringstream words(completion.substr(start, completion.find('"', start) - start));
+    std::vector<std::string> offered;
+    for (std::string word; words >> word;) offered.push_back(word);
+    const std::vector<std::string> names(diagnostic_names().begin(), diagnostic_names().end());
+    EXPECT_EQ(offered, names);
+}
+
 TEST(ProgramAnalysis, AnOkCommentSilencesItsKindOnItsLineOnly) {
     const struct {
         std::string source;
