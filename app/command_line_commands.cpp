@@ -53,9 +53,10 @@ std::string choice_list(const std::array<Choice<Enum>, N>& choices, const char* 
     return list;
 }
 
-// An option whose value is one of a few words, kept as the enum it stands for.
-template <typename Enum, std::size_t N>
-CLI::Option* add_choice_option(CLI::App& command, const std::string& name, Enum& target,
+// An option whose value is one of a few words, kept as the enum it stands for
+// (or as an optional one, which stays empty unless the option is given).
+template <typename Target, typename Enum, std::size_t N>
+CLI::Option* add_choice_option(CLI::App& command, const std::string& name, Target& target,
                                const std::array<Choice<Enum>, N>& choices, const std::string& noun,
                                const std::string& description) {
     const std::string message = " (" + choice_list(choices, ", ", " or ") + ")";
@@ -82,6 +83,17 @@ constexpr std::array<Choice<ImportFormat>, 4> kImportFormats{{{"auto", ImportFor
                                                               {"c3", ImportFormat::c3},
                                                               {"keys", ImportFormat::keys},
                                                               {"hex", ImportFormat::hex}}};
+constexpr std::array<Choice<CalculatorModel>, 4> kTargets{{{"mk61", CalculatorModel::mk61},
+                                                           {"mk52", CalculatorModel::mk52},
+                                                           {"mk54", CalculatorModel::mk54},
+                                                           {"b3-34", CalculatorModel::b3_34}}};
+
+// --target: the model the program is for; unset, a source's own "; target:" line or the MK-61.
+void add_target_option(CLI::App& command, std::optional<CalculatorModel>& target) {
+    add_choice_option(command, "--target", target, kTargets, "target",
+                      "the calculator: mk61 (default), mk52, mk54 or b3-34");
+}
+
 constexpr std::array<Choice<AngleMode>, 3> kAngleModes{
     {{"radians", AngleMode::radians}, {"degrees", AngleMode::degrees}, {"grads", AngleMode::grads}}};
 
@@ -116,6 +128,7 @@ CommandAction define_compile(CLI::App& command) {
                     "leave out one kind of warning or note (repeatable), e.g. label-unused")
         ->type_name("NAME")
         ->check(CLI::IsMember(std::vector<std::string>(diagnostic_names().begin(), diagnostic_names().end())));
+    add_target_option(command, request->target);
     return [request, c3](const CommandContext& context) {
         request->c3_requested = c3->count() > 0;
         return compile_command(*request, context.out, context.err);
@@ -136,6 +149,11 @@ CommandAction define_run(CLI::App& command) {
                       "the angle switch: radians (default), degrees or grads");
     command.add_flag("--stops", request->stops, "the display at every stop");
     command.add_flag("--state", request->state, "the stack and the fifteen registers at the end");
+    add_target_option(command, request->target);
+    command
+        .add_option("--save-state", request->save_state,
+                    "write where the run stopped to a state file (.mks), which run, test and import read")
+        ->type_name("FILE");
     command.add_flag("--trace", request->trace, "every step on standard error, with its time on a calculator");
     command.add_flag("--time", request->time, "how long the runs take on a calculator");
     add_seed_option(command, request->seed);
@@ -162,6 +180,7 @@ CommandAction define_test(CLI::App& command) {
     command.add_flag("--time", request->time, "how long each check takes on a calculator");
     command.add_flag("--exact", request->exact, "every digit as expected, even of a value in doubt");
     add_seed_option(command, request->seed);
+    add_target_option(command, request->target);
     return [request](const CommandContext& context) { return test_command(*request, context.out, context.err); };
 }
 
@@ -172,6 +191,7 @@ CommandAction define_import(CLI::App& command) {
     add_choice_option(command, "--format", request->format, kImportFormats, "format",
                       "c3, keys or hex (default: found from the content)");
     command.add_option("-o,--output", request->output, "the source to write (default: standard output)");
+    add_target_option(command, request->target);
     return [request](const CommandContext& context) { return import_command(*request, context.out, context.err); };
 }
 
@@ -182,6 +202,7 @@ CommandAction define_decompile(CLI::App& command) {
                     "the step codes, two hex digits each (05455D0050 or 05 45 5D 00 50); - reads standard input")
         ->required();
     command.add_option("-o,--output", request->output, "the source to write (default: standard output)");
+    add_target_option(command, request->target);
     return [request](const CommandContext& context) { return decompile_command(*request, context.out, context.err); };
 }
 

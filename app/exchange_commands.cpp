@@ -15,6 +15,7 @@
 #include "calculator/listing_times.h"
 #include "compiler/compile_driver.h"
 #include "compiler/listing.h"
+#include "compiler/target_checks.h"
 #include "exchange/c3_reader.h"
 #include "exchange/c3_writer.h"
 #include "exchange/code_converter.h"
@@ -120,13 +121,16 @@ std::vector<std::uint8_t> step_bytes(const CompileResult& result) {
     return bytes;
 }
 
-// The keys of each step as the listing shows them.
-std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrillic, bool grid) {
+// The keys of each step as the listing shows them; the smaller models' in their own labels.
+std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrillic, bool grid,
+                                        CalculatorModel model = CalculatorModel::mk61) {
     std::vector<std::string> keys;
     for (const Step& step : result.steps) {
         std::string text = step.keys;
         if (step.kind == StepKind::address) {
             if (grid) text = address_text(step.code);
+        } else if (is_small_model(model)) {
+            text = model_keys(step.code, model);
         } else if (cyrillic) {
             text = cyrillic_keys(step.code);
         }
@@ -149,36 +153,36 @@ std::vector<std::string> step_time_texts(const CompileResult& result) {
 }
 
 // What the compile writes in place of the listing, and the default name's extension.
-std::string compiled_output(const CompileRequest& request, const CompileResult& result) {
+std::string compiled_output(const CompileRequest& request, const CompileResult& result, CalculatorModel model) {
     if (request.format == CompiledFormat::hex) return hex_dump_text(step_bytes(result));
     if (request.format == CompiledFormat::pmk) return pmk_text(step_bytes(result));
-    const bool cyrillic = request.keys == KeyLabels::cyrillic, grid = request.layout == ListingLayout::grid;
-    if (grid) return grid_text(step_keys_text(result, cyrillic, true));
+    const bool cyrillic = request.keys == KeyLabels::cyrillic || is_small_model(model);
+    const bool grid = request.layout == ListingLayout::grid;
+    if (grid) return grid_text(step_keys_text(result, cyrillic, true, model));
     if (request.times) {
-        const std::vector<std::string> keys = step_keys_text(result, cyrillic, false);
+        const std::vector<std::string> keys = step_keys_text(result, cyrillic, false, model);
         return listing_text(result, cyrillic ? &keys : nullptr, step_time_texts(result));
     }
-    if (cyrillic) return listing_text(result, step_keys_text(result, true, false));
+    if (cyrillic) return listing_text(result, step_keys_text(result, true, false, model));
     return listing_text(result);
 }
 
 // The source of a listing keeps what its author wrote; any other is written as
 // the menu writes it. Both end their lines as this platform does.
+int write_converted(const std::string& name, const ImportedSource& imported, const std::string& output,
+                    const std::vector<std::string>& inputs, std::ostream& out, std::ostream& err) {
+    if (!imported.error.empty()) return fail(err, name + ": " + imported.error);
+    std::string error;
+    if (!write_output(output, imported.source, inputs, out, error)) return fail(err, error);
+    return kExitOk;
+}
+
 int write_converted(const std::string& name, const std::string& codes, const std::string& output,
                     const std::vector<std::string>& inputs, std::ostream& out, std::ostream& err,
-                    ConversionStyle style = {}) {
-    const std::string upper = upper_case(codes);
-    if (upper.empty()) return fail(err, name + ": no program steps");
-    if (upper.size() % 2 != 0) return fail(err, name + ": the code string has an odd length");
-    if (upper.size() / 2 > static_cast<std::size_t>(kProgramSteps))
-        return fail(err, name + ": " + std::to_string(upper.size() / 2) + " steps, a program holds at most " +
-                             std::to_string(kProgramSteps));
+                    std::optional<CalculatorModel> target) {
+    ConversionStyle style;
     style.line_end = kPlatformLineEnd;
-    const Conversion conversion = convert_hex_codes(upper, style);
-    if (!conversion.valid) return fail(err, name + ": bad step codes");
-    std::string error;
-    if (!write_output(output, conversion.source, inputs, out, error)) return fail(err, error);
-    return kExitOk;
+    return write_converted(name, convert_codes_to_source(codes, style, target), output, inputs, out, err);
 }
 
 // Blanks separate the codes, as run --codes takes them, so a blank is never the
@@ -208,7 +212,12 @@ std::optional<std::string> joined_codes(std::string_view text) {
 bool report_findings(const CompileRequest& request, std::string_view source, const CompileResult& compiled,
                      const std::string& shown_name, std::ostream& err) {
     bool failing = false;
-    for (const ProgramDiagnostic& finding : analyse_program(source, compiled)) {
+    std::vector<ProgramDiagnostic> found = analyse_program(source, compiled);
+    // In the order of the source, as compilers print them.
+    std::stable_sort(found.begin(), found.end(), [](const ProgramDiagnostic& a, const ProgramDiagnostic& b) {
+        return a.range.offset < b.range.offset;
+    });
+    for (const ProgramDiagnostic& finding : found) {
         if (std::find(request.no_warn.begin(), request.no_warn.end(), finding.name) != request.no_warn.end()) continue;
         const SourcePosition at = source_position(source, finding.range.offset);
         err << shown_name << ":" << at.line << ":" << at.column << ": " << severity_word(finding.severity) << ": "
@@ -233,7 +242,21 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         report_findings(request, *text, compiled, shown_name, err);
         return kExitFailed;
     }
-    if (report_findings(request, *text, compiled, shown_name, err)) {
+    const SourceTarget named = source_target(*text);
+    if (!request.target && !named.unknown.empty()) {
+        err << shown_name << ":" << named.line << ": error: " << unknown_target_message(named.unknown) << "\n";
+        return kExitFailed;
+    }
+    const CalculatorModel model = request.target ? *request.target : named.model.value_or(CalculatorModel::mk61);
+    const TargetCheck on_target = check_for_target(compiled.steps, model);
+    if (on_target.error) {
+        err << shown_name << ":" << on_target.error->line << ": error: " << on_target.error->message << "\n";
+        return kExitFailed;
+    }
+    for (const TargetFinding& warning : on_target.warnings)
+        err << shown_name << ":" << warning.line << ": warning: " << warning.message << "\n";
+    if (report_findings(request, *text, compiled, shown_name, err) ||
+        (request.warnings_as_errors && !on_target.warnings.empty())) {
         err << shown_name << ": warnings treated as errors, nothing written\n";
         return kExitFailed;
     }
@@ -249,6 +272,11 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         if (!optimised->errors.empty()) return kExitFailed;
     }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
+    // The shorter program is proved on the MK-61: it may use a key the target lacks.
+    if (const TargetCheck shorter = check_for_target(result.steps, model); optimised && shorter.error) {
+        err << shown_name << ":" << shorter.error->line << ": error: -O: " << shorter.error->message << "\n";
+        return kExitFailed;
+    }
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
     if (request.format != CompiledFormat::listing)
@@ -262,7 +290,8 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     // Both outputs are known before either is written: one never takes the other's place.
     if (request.c3_requested && steps <= static_cast<std::size_t>(kProgramSteps) && same_output(c3, listing))
         return fail(err, "'" + c3 + "' is the listing as well: the C3 file would replace it");
-    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
+    if (!write_output(listing, compiled_output(request, result, model), {request.source}, out, error))
+        return fail(err, error);
     if (optimised && request.explain) err << optimisation_explanation(*optimised, shown_name);
     std::string summary =
         shown_name + ": " + (optimised ? optimisation_summary(*optimised) : std::to_string(steps) + " steps");
@@ -292,24 +321,13 @@ int import_command(const ImportRequest& request, std::ostream& out, std::ostream
     const auto bytes = read_input(file, error);
     if (!bytes) return fail(err, error);
     const bool named_c3 = upper_case(extension_part(file)) == "C3";
-    if (request.format == ImportFormat::c3 ||
-        (request.format == ImportFormat::automatic && (named_c3 || read_c3_program(*bytes)))) {
-        const auto program = read_c3_program(*bytes);
-        if (!program) return fail(err, file + ": no program in this C3 file");
-        return write_converted(file, without_trailing_empty_cells(*program), output, {file}, out, err,
-                               ConversionStyle{kPlatformLineEnd, false, {}});
-    }
-    const ListingFormat listing = request.format == ImportFormat::keys  ? ListingFormat::key_names
-                                  : request.format == ImportFormat::hex ? ListingFormat::hex_dump
-                                                                        : ListingFormat::automatic;
-    const ListingReading reading = read_listing(*bytes, listing);
-    if (reading.error) {
-        err << (file == kStandardStream ? "<stdin>" : file) << ":" << reading.error->line << ":"
-            << reading.error->column << ": " << reading.error->message << "\n";
+    const ImportedSource imported = import_program(*bytes, named_c3, request.format, kPlatformLineEnd, request.target);
+    if (imported.line) {
+        err << (file == kStandardStream ? "<stdin>" : file) << ":" << *imported.line << ":" << imported.column << ": "
+            << imported.error << "\n";
         return kExitFailed;
     }
-    return write_converted(file, code_string(reading.codes), output, {file}, out, err,
-                           ConversionStyle{kPlatformLineEnd, false, reading.notes});
+    return write_converted(file, imported, output, {file}, out, err);
 }
 
 int decompile_command(const DecompileRequest& request, std::ostream& out, std::ostream& err) {
@@ -326,5 +344,5 @@ int decompile_command(const DecompileRequest& request, std::ostream& out, std::o
     if (!codes) return fail(err, name + ": blanks separate the codes, two hex digits each");
     const std::vector<std::string> inputs =
         from_input ? std::vector<std::string>{kStandardStream} : std::vector<std::string>{};
-    return write_converted(name, *codes, request.output, inputs, out, err);
+    return write_converted(name, *codes, request.output, inputs, out, err, request.target);
 }

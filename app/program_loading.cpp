@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "compiler/target_checks.h"
 #include "exchange/c3_reader.h"
 #include "exchange/step_codes.h"
 #include "platform/file.h"
 #include "platform/path_parts.h"
 #include "platform/text_case.h"
 
-std::optional<LoadedProgram> load_program_codes(const std::string& text, std::string& error) {
+std::optional<LoadedProgram> load_program_codes(const std::string& text, std::string& error, CalculatorModel model) {
     std::string digits;
     for (const char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') digits += c;
@@ -18,6 +19,7 @@ std::optional<LoadedProgram> load_program_codes(const std::string& text, std::st
         return std::nullopt;
     }
     LoadedProgram program;
+    program.model = model;
     for (std::size_t i = 0; i < digits.size(); i += 2) {
         const int high = hex_digit_value(digits[i]), low = hex_digit_value(digits[i + 1]);
         if (high < 0 || low < 0) {
@@ -26,17 +28,20 @@ std::optional<LoadedProgram> load_program_codes(const std::string& text, std::st
         }
         program.codes.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
-    if (program.codes.size() > kProgramSteps) {
-        error = "a program holds at most " + std::to_string(kProgramSteps) + " steps";
+    const int steps = model_facts(model).steps;
+    if (program.codes.size() > static_cast<std::size_t>(steps)) {
+        error = "a program holds at most " + std::to_string(steps) + " steps" +
+                (is_small_model(model) ? " on the " + std::string(model_facts(model).name) : "");
         return std::nullopt;
     }
     return program;
 }
 
-std::optional<LoadedProgram> load_program_file(const std::string& path, std::string& error) {
+std::optional<LoadedProgram> load_program_file(const std::string& path, std::string& error,
+                                               std::optional<CalculatorModel> target) {
     std::string bytes;
     if (!read_program_file(path, bytes, error)) return std::nullopt;
-    return load_program_bytes(path, bytes, error);
+    return load_program_bytes(path, bytes, error, target);
 }
 
 bool read_program_file(const std::string& path, std::string& bytes, std::string& error) {
@@ -46,18 +51,30 @@ bool read_program_file(const std::string& path, std::string& bytes, std::string&
     return false;
 }
 
-std::optional<LoadedProgram> load_program_bytes(const std::string& path, const std::string& bytes, std::string& error) {
+std::optional<LoadedProgram> load_program_bytes(const std::string& path, const std::string& bytes, std::string& error,
+                                                std::optional<CalculatorModel> target) {
     if (upper_case(extension_part(path)) == "C3") {
         const auto codes = read_c3_program(bytes);
         if (!codes) {
             error = path + ": no program in this C3 file";
             return std::nullopt;
         }
-        return load_program_codes(*codes, error);
+        return load_program_codes(*codes, error, target.value_or(CalculatorModel::mk61));
     }
+    const SourceTarget named = source_target(bytes);
+    if (!target && !named.unknown.empty()) {
+        error = path + ":" + std::to_string(named.line) + ": error: " + unknown_target_message(named.unknown);
+        return std::nullopt;
+    }
+    const CalculatorModel model = target ? *target : named.model.value_or(CalculatorModel::mk61);
     const CompileResult result = compile_source_text(bytes);
     if (!result.ok()) {
         error = path + ":" + std::to_string(result.diagnostic->word_line) + ": error: " + result.diagnostic->message();
+        return std::nullopt;
+    }
+    const TargetCheck check = check_for_target(result.steps, model);
+    if (check.error) {
+        error = path + ":" + std::to_string(check.error->line) + ": error: " + check.error->message;
         return std::nullopt;
     }
     if (result.steps.size() > kProgramSteps) {
@@ -66,6 +83,9 @@ std::optional<LoadedProgram> load_program_bytes(const std::string& path, const s
         return std::nullopt;
     }
     LoadedProgram program;
+    program.model = model;
+    for (const TargetFinding& warning : check.warnings)
+        program.warnings.push_back(path + ":" + std::to_string(warning.line) + ": warning: " + warning.message);
     for (const Step& step : result.steps) {
         program.codes.push_back(step.code);
         program.lines.push_back(step.line);

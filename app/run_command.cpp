@@ -1,7 +1,10 @@
 #include "app/run_command.h"
 
+#include <limits>
+
 #include "app/exit_codes.h"
 #include "app/program_loading.h"
+#include "app/state_files.h"
 #include "calculator/display.h"
 #include "calculator/key_run.h"
 #include "calculator/keys.h"
@@ -54,7 +57,7 @@ void trace_step(std::ostream& err, const Calculator& calculator, const LoadedPro
     std::string keys = step_keys(code);
     if (keys.empty()) keys = unnamed_code_word(code);
     if (step_code(code).address_follows()) {
-        const std::uint8_t address = calculator.code_at(Calculator::cell_of(Calculator::next_address(counter)));
+        const std::uint8_t address = calculator.code_at(calculator.cell_at(Calculator::next_address(counter)));
         char text[8];
         std::snprintf(text, sizeof text, " %02X", address);
         keys += text;
@@ -72,7 +75,8 @@ void trace_step(std::ostream& err, const Calculator& calculator, const LoadedPro
 }
 
 std::optional<LoadedProgram> load(const RunRequest& request, const std::string& path, std::string& error) {
-    return request.codes ? load_program_codes(*request.codes, error) : load_program_file(path, error);
+    return request.codes ? load_program_codes(*request.codes, error, request.target.value_or(CalculatorModel::mk61))
+                         : load_program_file(path, error, request.target);
 }
 
 void prepare(Calculator& calculator, const LoadedProgram& program, AngleMode angle) {
@@ -100,8 +104,37 @@ void print_state(std::ostream& out, const Calculator& calculator) {
         << format_register("Z", calculator.z(), calculator.z_doubt()) << "\n"
         << format_register("T", calculator.t(), calculator.t_doubt()) << "\n"
         << format_register("X1", calculator.last_x(), calculator.last_x_doubt()) << "\n";
-    for (int r = 0; r < kMemoryRegisters; ++r)
+    for (int r = 0; r < model_facts(calculator.model()).registers; ++r)
         out << format_register(register_name(r), calculator.register_value(r), calculator.register_doubt(r)) << "\n";
+}
+
+// The checks of a state file, each from the state it keeps (its angle mode
+// too); the failures counted, the passes added to passed.
+int run_state_file_checks(const std::string& path, const std::string& text, const std::vector<CheckLine>& checks,
+                          std::ostream& err, int& passed) {
+    std::string error;
+    const auto state = read_state_file(text, error);
+    if (!state) {
+        err << "brindlemark: " << path << ": " << error << "\n";
+        return 1;
+    }
+    int failed = 0;
+    const Calculator start = calculator_from(*state);
+    for (const CheckLine& found : checks) {
+        std::optional<std::string> failure = found.error;
+        if (found.error.empty()) {
+            CheckRunner runner(start, found.check);
+            runner.advance(std::numeric_limits<std::uint64_t>::max());
+            failure = runner.failure();
+        }
+        if (failure) {
+            err << path << ":" << found.line << ": " << *failure << "\n";
+            ++failed;
+        } else {
+            ++passed;
+        }
+    }
+    return failed;
 }
 
 }  // namespace
@@ -120,19 +153,31 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
         path = key_words.front();
         key_words.erase(key_words.begin());
     }
-    if (key_words.empty()) key_words = {"RTN", "R/S"};
+    // A state file goes on from where it was kept: R/S unless other keys are given.
+    std::string error, bytes;
+    std::optional<StateFile> state;
+    if (!request.codes && read_program_file(path, bytes, error) && is_state_file(bytes)) {
+        state = read_state_file(bytes, error);
+        if (!state) {
+            err << "brindlemark: " << path << ": " << error << "\n";
+            return kExitRunFailed;
+        }
+    }
+    if (key_words.empty()) key_words = state ? std::vector<std::string>{"R/S"} : std::vector<std::string>{"RTN", "R/S"};
     std::string bad_key;
     const auto keys = parse_keys(key_words, bad_key);
     if (!keys) return usage_error(err, "unknown key '" + bad_key + "'");
     presses.insert(presses.end(), keys->begin(), keys->end());
-    std::string error;
-    const auto program = load(request, path, error);
+    error.clear();
+    const auto program = state ? std::optional<LoadedProgram>(LoadedProgram{state->codes, {}, {}, state->model, {}})
+                               : load(request, path, error);
     if (!program) {
         err << "brindlemark: " << error << "\n";
         return kExitRunFailed;
     }
-    Calculator calculator;
-    prepare(calculator, *program, request.angle);
+    for (const std::string& warning : program->warnings) err << warning << "\n";
+    Calculator calculator = state ? calculator_from(*state) : Calculator(program->model);
+    if (!state) prepare(calculator, *program, request.angle);
     calculator.set_random_seed(request.seed);
     if (request.trace)
         calculator.set_step_observer([&](int counter, int cell, std::uint8_t code) {
@@ -152,6 +197,18 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     if (result.end != KeysEnd::done)
         err << "brindlemark: " << result.message
             << (result.end == KeysEnd::budget ? " (--max-steps sets the limit)" : "") << "\n";
+    if (!request.save_state.empty()) {
+        const std::string source = state ? state->source : request.codes ? std::string() : path;
+        std::error_code cause;
+        if (!request.codes && same_file(request.save_state, path)) {
+            err << "brindlemark: '" << request.save_state << "' is an input: it would be replaced by the output\n";
+            return kExitRunFailed;
+        }
+        if (!replace_file_whole(request.save_state, state_file_text(state_of(calculator, source)), cause)) {
+            err << "brindlemark: cannot write '" << request.save_state << "': " << cause.message() << "\n";
+            return kExitRunFailed;
+        }
+    }
     return exit_code_of(result.end);
 }
 
@@ -173,18 +230,23 @@ int test_command(const TestRequest& request, std::ostream& out, std::ostream& er
             err << "brindlemark: " << path << ": no checks, skipped\n";
             continue;
         }
-        const auto program = load_program_bytes(path, text, error);
+        if (is_state_file(text)) {
+            failed += run_state_file_checks(path, text, checks, err, passed);
+            continue;
+        }
+        const auto program = load_program_bytes(path, text, error, request.target);
         if (!program) {
             err << (error.starts_with(path) ? "" : "brindlemark: ") << error << "\n";
             ++failed;
             continue;
         }
+        for (const std::string& warning : program->warnings) err << warning << "\n";
         for (CheckLine found : checks) {
             found.check.exact = request.exact;
             std::string note;
             std::uint64_t macro_cycles = 0;
             const auto failure = found.error.empty() ? run_check(program->codes, found.check, kDefaultStepBudget, &note,
-                                                                 request.seed, &macro_cycles)
+                                                                 request.seed, &macro_cycles, program->model)
                                                      : std::optional<std::string>(found.error);
             if (request.time && found.error.empty())
                 out << path << ":" << found.line << ": on the calculator: " << calculator_time_text(macro_cycles)

@@ -21,6 +21,8 @@ struct RunRequest {
     bool time = false;       // --time: how long the runs take on a calculator
     std::uint64_t seed = 0;  // --seed: К СЧ's sequence
     std::uint64_t budget = kDefaultStepBudget;
+    std::optional<CalculatorModel> target;  // --target; else the one the source names, else the MK-61
+    std::string save_state;                 // --save-state: the state file written where the run stopped
 };
 
 // Runs the program on the calculator model; the final display on out, the
@@ -34,6 +36,7 @@ struct TestRequest {
     bool time = false;       // --time: how long each check takes on a calculator
     bool exact = false;      // --exact: a value in doubt must still match every digit
     std::uint64_t seed = 0;  // --seed: К СЧ's sequence
+    std::optional<CalculatorModel> target;
 };
 
 int test_command(const TestRequest& request, std::ostream& out, std::ostream& err);

@@ -1,8 +1,9 @@
 // How long the language server takes from a change of the text to the
 // diagnostics it publishes: a change message in, the publishDiagnostics
 // message out, everything between (JSON, the change, the compile, the
-// warnings, the checks) on one core. Targets: 2 ms for a program of 104
-// steps, 100 ms for a source of 1 MiB. Run:
+// warnings) on one core; the checks run after, between messages, and
+// ...AndItsChecks measures the change until they have all ended too.
+// Targets: 2 ms for a program of 104 steps, 100 ms for a source of 1 MiB. Run:
 //   cmake -S . -B build -DBRINDLEMARK_BENCHMARKS=ON && cmake --build build -j
 //   build/bench/brindlemark_benchmarks --benchmark_filter=Lsp
 #include <benchmark/benchmark.h>
@@ -74,6 +75,19 @@ void BM_LspDiagnosticsAfterAChange_104Steps(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(server.handle(one_character_change(version++)));
 }
 BENCHMARK(BM_LspDiagnosticsAfterAChange_104Steps)->Unit(benchmark::kMicrosecond);
+
+void BM_LspDiagnosticsAfterAChangeAndItsChecks_104Steps(benchmark::State& state) {
+    LanguageServer server("bench");
+    server.handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
+    server.handle(did_open(program_of_104_steps()));
+    while (server.checks_pending()) server.work_on_checks();
+    int version = 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(server.handle(one_character_change(version++)));
+        while (server.checks_pending()) benchmark::DoNotOptimize(server.work_on_checks());
+    }
+}
+BENCHMARK(BM_LspDiagnosticsAfterAChangeAndItsChecks_104Steps)->Unit(benchmark::kMicrosecond);
 
 void BM_LspDiagnosticsAfterAChange_OneMebibyte(benchmark::State& state) {
     LanguageServer server("bench");

@@ -215,8 +215,8 @@ std::vector<CheckLine> find_checks(std::string_view source, std::vector<CheckLin
 }
 
 CheckRunner::CheckRunner(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget,
-                         std::uint64_t seed)
-    : check_(check) {
+                         std::uint64_t seed, CalculatorModel model)
+    : check_(check), calculator_(model) {
     std::string bad_key;
     auto keys = parse_keys(check.keys, bad_key);
     if (!keys) {
@@ -227,6 +227,18 @@ CheckRunner::CheckRunner(std::span<const std::uint8_t> codes, const Check& check
     calculator_.load_program(codes.data(), static_cast<int>(codes.size()));
     calculator_.set_angle_mode(check.angle);
     calculator_.set_random_seed(seed);
+    keys_.emplace(std::move(*keys), budget);
+}
+
+CheckRunner::CheckRunner(const Calculator& start, const Check& check, std::uint64_t budget)
+    : check_(check), calculator_(start) {
+    std::string bad_key;
+    auto keys = parse_keys(check.keys, bad_key);
+    if (!keys) {
+        failure_ = "unknown key '" + bad_key + "'";
+        done_ = true;
+        return;
+    }
     keys_.emplace(std::move(*keys), budget);
 }
 
@@ -268,8 +280,9 @@ std::optional<std::string> CheckRunner::judge() {
 }
 
 std::optional<std::string> run_check(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget,
-                                     std::string* note, std::uint64_t seed, std::uint64_t* macro_cycles) {
-    CheckRunner runner(codes, check, budget, seed);
+                                     std::string* note, std::uint64_t seed, std::uint64_t* macro_cycles,
+                                     CalculatorModel model) {
+    CheckRunner runner(codes, check, budget, seed, model);
     runner.advance(std::numeric_limits<std::uint64_t>::max());
     if (macro_cycles) *macro_cycles = runner.macro_cycles();
     if (note && !runner.failure()) *note = runner.note();

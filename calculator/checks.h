@@ -49,14 +49,19 @@ inline constexpr std::uint64_t kDefaultStepBudget = 100'000'000;
 // macro_cycles, where given, gets the calculator's time of the check's runs.
 std::optional<std::string> run_check(std::span<const std::uint8_t> codes, const Check& check,
                                      std::uint64_t budget = kDefaultStepBudget, std::string* note = nullptr,
-                                     std::uint64_t seed = 0, std::uint64_t* macro_cycles = nullptr);
+                                     std::uint64_t seed = 0, std::uint64_t* macro_cycles = nullptr,
+                                     CalculatorModel model = CalculatorModel::mk61);
 
 // run_check a slice of program steps at a time, so that a caller can do other
 // work between slices (an editor's requests); the same result in the end.
 class CheckRunner {
 public:
     CheckRunner(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget = kDefaultStepBudget,
-                std::uint64_t seed = 0);
+                std::uint64_t seed = 0, CalculatorModel model = CalculatorModel::mk61);
+
+    // From a calculator as it stands (a state kept in a file): its program,
+    // values and angle mode; the check's keys go on from there.
+    CheckRunner(const Calculator& start, const Check& check, std::uint64_t budget = kDefaultStepBudget);
 
     // Goes on for at most steps more program steps; true once the result is known.
     bool advance(std::uint64_t steps);

@@ -61,7 +61,7 @@ json request(int id, const std::string& method, json params) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     // Checks that loop run out of steps soon: the fuzzer is after the server, not the programs.
-    LanguageServer server("fuzz", CheckSteps{20'000, 2'000});
+    LanguageServer server("fuzz", CheckSteps{20'000, 100'000, 5'000});
     replies(server, body(request(1, "initialize", {{"capabilities", json::object()}})));
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
@@ -84,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 {{"textDocument",
                                   {{"uri", uri}, {"languageId", "brindlemark"}, {"version", 1}, {"text", text}}}}}})))
         check_positions(reply, lengths);
+    // The checks, a slice at a time, as the server runs them between messages.
+    for (int slice = 0; server.checks_pending(); ++slice) {
+        FUZZ_CHECK(slice < 1000);
+        for (const std::string& reply : server.work_on_checks()) {
+            const json parsed = json::parse(reply, nullptr, false);
+            FUZZ_CHECK(!parsed.is_discarded());
+            check_positions(parsed, lengths);
+        }
+    }
 
     const std::size_t lines = lengths.size();
     int id = 10;

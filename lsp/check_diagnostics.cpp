@@ -1,5 +1,6 @@
 #include "lsp/check_diagnostics.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "calculator/checks.h"
@@ -48,31 +49,59 @@ const CheckResults::Outcome* outcome_of(const CheckResults& results, std::string
     return nullptr;
 }
 
-bool ran_out_of_steps(const std::optional<std::string>& failure) {
-    return failure && failure->starts_with("the program is still running after ");
+const CheckResults::Pending* pending_of(const CheckResults& results, std::string_view check_line) {
+    for (const CheckResults::Pending& pending : results.pending)
+        if (pending.check_line == check_line) return &pending;
+    return nullptr;
 }
 
 }  // namespace
 
-void run_checks(const SourceAnalysis& analysis, const TextDocument& document, CheckRun run, const CheckSteps& steps,
-                CheckResults& results) {
-    if (!program_fits(analysis)) return;
+void plan_checks(const SourceAnalysis& analysis, const TextDocument& document, const CheckSteps& steps,
+                 CheckResults& results) {
+    if (!program_fits(analysis)) {
+        results.pending.clear();
+        return;
+    }
     const std::vector<std::uint8_t> codes = program_codes(analysis);
-    CheckResults updated{codes, {}};
+    const bool same_program = results.program == codes;
+    CheckResults updated{codes, {}, {}, same_program ? results.steps_spent : 0};
     const CheckLines lines(document);
     for (const CheckLine& found : find_checks(document.text())) {
         if (!found.error.empty()) continue;
         const std::string written(lines.line(found.line));
-        if (outcome_of(updated, written)) continue;
-        if (const auto* known = results.program == codes ? outcome_of(results, written) : nullptr) {
+        if (outcome_of(updated, written) || pending_of(updated, written)) continue;
+        if (const auto* known = same_program ? outcome_of(results, written) : nullptr) {
             updated.outcomes.push_back(*known);
-            continue;
+        } else if (const auto* begun = same_program ? pending_of(results, written) : nullptr) {
+            updated.pending.push_back(*begun);
+        } else {
+            updated.pending.push_back({written, CheckRunner(codes, found.check, steps.per_check)});
         }
-        const auto failure = run_check(codes, found.check, run == CheckRun::full ? steps.full : steps.while_typing);
-        if (run == CheckRun::while_typing && ran_out_of_steps(failure)) continue;
-        updated.outcomes.push_back(CheckResults::Outcome{written, failure});
     }
     results = std::move(updated);
+}
+
+bool run_pending_checks(CheckResults& results, const CheckSteps& steps, std::uint64_t slice) {
+    while (!results.pending.empty() && slice > 0 && results.steps_spent < steps.per_document) {
+        CheckResults::Pending& first = results.pending.front();
+        const std::uint64_t before = first.runner.steps_executed();
+        const bool done = first.runner.advance(std::min(slice, steps.per_document - results.steps_spent));
+        const std::uint64_t ran = first.runner.steps_executed() - before;
+        results.steps_spent += ran;
+        slice -= std::min(slice, ran);
+        if (!done && ran == 0) break;
+        if (!done) continue;
+        results.outcomes.push_back({first.check_line, first.runner.failure()});
+        results.pending.pop_front();
+    }
+    // Out of the document's steps: the rest is said to be unfinished, and stays so until the program changes.
+    if (results.steps_spent >= steps.per_document) {
+        for (const CheckResults::Pending& left : results.pending)
+            results.outcomes.push_back({left.check_line, std::nullopt, true});
+        results.pending.clear();
+    }
+    return results.pending.empty();
 }
 
 std::vector<SourceDiagnostic> check_diagnostics(const SourceAnalysis& analysis, const TextDocument& document,
@@ -90,6 +119,10 @@ std::vector<SourceDiagnostic> check_diagnostics(const SourceAnalysis& analysis, 
         const CheckResults::Outcome* outcome = results_hold ? outcome_of(results, lines.line(check.line)) : nullptr;
         if (outcome && outcome->failure)
             found.push_back(SourceDiagnostic{comment, DiagnosticSeverity::error, "check failed: " + *outcome->failure});
+        if (outcome && outcome->unfinished)
+            found.push_back(SourceDiagnostic{comment, DiagnosticSeverity::warning,
+                                             "check not run to its end: the checks of this program ran out of "
+                                             "the steps they have together"});
     }
     // A comment that looks like a check and is none.
     for (const CheckLine& check : mistyped)

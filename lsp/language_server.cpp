@@ -9,6 +9,7 @@
 #include "lsp/completion.h"
 #include "lsp/diagnostics.h"
 #include "lsp/hover.h"
+#include "lsp/incoming_messages.h"
 #include "lsp/names.h"
 #include "lsp/outline.h"
 #include "lsp/source_analysis.h"
@@ -96,9 +97,9 @@ std::size_t count_member(const json& object, const char* name) {
     return value.get<std::size_t>();
 }
 
-// A member that may be left out; when given, of the kind wanted.
+// A member that may be left out (or be null); when given, of the kind wanted.
 const json& optional_member(const json& object, const char* name, json::value_t kind, const json& absent) {
-    if (!object.is_object() || !object.contains(name)) return absent;
+    if (!object.is_object() || !object.contains(name) || object[name].is_null()) return absent;
     const json& value = object[name];
     if (value.type() != kind)
         throw RequestError(kInvalidParams, std::string("'") + name + "' is not " +
@@ -130,6 +131,7 @@ struct LanguageServer::State {
     PositionEncoding encoding = PositionEncoding::utf16;
     bool markdown = true;
     std::map<std::string, OpenDocument> documents;
+    std::string last_checked;  // the document whose checks had the last slice
     std::vector<std::string> outgoing;
 
     void send(const json& message) { outgoing.push_back(text_of(message)); }
@@ -158,11 +160,19 @@ struct LanguageServer::State {
         return document.text.offset_of(position_member(params, "position"), encoding);
     }
 
-    // Every change of the text: read it again, and run the checks as far as there is time.
-    void analyse(OpenDocument& document, CheckRun run) {
+    // Every change of the text: read it again at once; the checks it needs run later, between messages.
+    void analyse(OpenDocument& document) {
         document.too_large = document.text.text().size() > kMaxProgramFileBytes;
         document.analysis = document.too_large ? SourceAnalysis{} : analyse_source(document.text.text());
-        if (!document.too_large) run_checks(document.analysis, document.text, run, check_steps, document.checks);
+        if (document.too_large)
+            document.checks.pending.clear();
+        else
+            plan_checks(document.analysis, document.text, check_steps, document.checks);
+    }
+
+    // What the program itself gets said about it, as soon as it has changed.
+    std::vector<SourceDiagnostic> program_diagnostics(const OpenDocument& document) const {
+        return compile_diagnostics(document.analysis, document.text);
     }
 
     void publish_diagnostics(const std::string& uri, const OpenDocument& document) {
@@ -175,7 +185,8 @@ struct LanguageServer::State {
                  {"message", "the document holds more than a program could (" +
                                  std::to_string(kMaxProgramFileBytes >> 20) + " MiB at most): not compiled"}});
         } else {
-            std::vector<SourceDiagnostic> all = compile_diagnostics(document.analysis, document.text);
+            // The checks' findings so far: those of this program that have ended.
+            std::vector<SourceDiagnostic> all = program_diagnostics(document);
             for (SourceDiagnostic& found : check_diagnostics(document.analysis, document.text, document.checks))
                 all.push_back(std::move(found));
             for (const SourceDiagnostic& found : all) {
@@ -339,7 +350,7 @@ void LanguageServer::State::did_open(const json& params) {
     const json& version = member(item, "version");
     OpenDocument document{
         TextDocument(string_member(item, "text"), version.is_number_integer() ? version.get<std::int64_t>() : 0)};
-    analyse(document, CheckRun::full);
+    analyse(document);
     publish_diagnostics(uri, documents.insert_or_assign(uri, std::move(document)).first->second);
 }
 
@@ -374,7 +385,7 @@ void LanguageServer::State::did_change(const json& params) {
             document.text.set_text(change.text);
     }
     if (version.is_number_integer()) document.text.set_version(version.get<std::int64_t>());
-    analyse(document, CheckRun::while_typing);
+    analyse(document);
     publish_diagnostics(uri, document);
 }
 
@@ -382,7 +393,7 @@ void LanguageServer::State::did_save(const json& params) {
     const std::string uri = string_member(member(params, "textDocument"), "uri");
     const auto found = documents.find(uri);
     if (found == documents.end()) throw RequestError(kInvalidParams, "saving a document that is not open: " + uri);
-    analyse(found->second, CheckRun::full);
+    analyse(found->second);
     publish_diagnostics(uri, found->second);
 }
 
@@ -503,14 +514,45 @@ std::string LanguageServer::refuse(FrameStatus status) const {
     return text_of(error_response(nullptr, kParseError, "a message header without a Content-Length"));
 }
 
+bool LanguageServer::checks_pending() const {
+    for (const auto& [uri, document] : state_->documents)
+        if (!document.checks.pending.empty()) return true;
+    return false;
+}
+
+std::vector<std::string> LanguageServer::work_on_checks() {
+    state_->outgoing.clear();
+    // Each document in turn, a slice at a time; its diagnostics again once its checks have all ended.
+    auto& documents = state_->documents;
+    auto next = documents.upper_bound(state_->last_checked);
+    if (next == documents.end()) next = documents.begin();
+    for (std::size_t tried = 0; tried < documents.size(); ++tried, ++next) {
+        if (next == documents.end()) next = documents.begin();
+        OpenDocument& document = next->second;
+        if (document.checks.pending.empty()) continue;
+        state_->last_checked = next->first;
+        if (run_pending_checks(document.checks, state_->check_steps, state_->check_steps.per_slice))
+            state_->publish_diagnostics(next->first, document);
+        break;
+    }
+    return std::move(state_->outgoing);
+}
+
 bool LanguageServer::exit_requested() const { return state_->exit_requested; }
 
 int LanguageServer::exit_code() const { return state_->shutdown ? 0 : 1; }
 
 int serve_language_server(std::istream& in, std::ostream& out, const std::string& version) {
     LanguageServer server(version);
+    IncomingMessages incoming(in, kMaxMessageBytes);
     while (!server.exit_requested()) {
-        const Frame frame = read_frame(in, kMaxMessageBytes);
+        // Checks run only while no message waits: an answer never waits for them.
+        const std::optional<Frame> waiting = server.checks_pending() ? incoming.next_if_any() : incoming.next();
+        if (!waiting) {
+            for (const std::string& reply : server.work_on_checks()) write_frame(out, reply);
+            continue;
+        }
+        const Frame& frame = *waiting;
         if (frame.status == FrameStatus::end_of_input) break;
         if (frame.status != FrameStatus::message) {
             write_frame(out, server.refuse(frame.status));

@@ -24,6 +24,14 @@ public:
     // The reply to a message the framing could not take.
     std::string refuse(FrameStatus status) const;
 
+    // Checks wait to be run. handle answers at once and publishes what the
+    // compile found; the checks a change needs run after, a slice of steps at
+    // each call of work_on_checks, and a document's diagnostics are published
+    // again when its checks have all ended. A change of the program drops its
+    // checks' runs: they start again on the new one.
+    bool checks_pending() const;
+    std::vector<std::string> work_on_checks();
+
     bool exit_requested() const;
     // 0 when shutdown came before exit, 1 otherwise, as the protocol has it.
     int exit_code() const;
@@ -36,5 +44,7 @@ private:
 // The largest message body taken: a document of the largest source, written as JSON.
 inline constexpr std::size_t kMaxMessageBytes = 64u << 20;
 
-// Serves one client over the streams until it says exit or the input ends; the exit code.
+// Serves one client over the streams until it says exit or the input ends; the
+// exit code. Messages are read on a thread of their own, so that checks run
+// whenever no message waits.
 int serve_language_server(std::istream& in, std::ostream& out, const std::string& version);

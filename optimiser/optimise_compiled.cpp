@@ -1,8 +1,8 @@
 #include "optimiser/optimise_compiled.h"
 
+#include "analysis/entries.h"
 #include "analysis/flow.h"
 #include "calculator/checks.h"
-#include "analysis/entries.h"
 #include "optimiser/optimiser.h"
 #include "optimiser/scratch.h"
 
@@ -18,6 +18,8 @@ CompileResult with_program(const CompileResult& compiled, const LaidOut& laid_ou
     result.labels = laid_out.labels;
     return result;
 }
+
+}  // namespace
 
 // The address in the optimised program of each address of the original where
 // a step begins; where the step is gone, that of the first one after it that
@@ -45,6 +47,8 @@ std::vector<int> entry_addresses(const Program& program) {
             addresses.push_back(laid_out.addresses[static_cast<std::size_t>(position)]);
     return addresses;
 }
+
+namespace {
 
 ProofOutcome prove(const Program& original, const Program& optimised, LocationSet scratch,
                    const std::vector<ProofInput>& inputs) {
@@ -164,6 +168,13 @@ void mark_entries(Program& program, const EntryDeclaration& declared, std::vecto
 
 }  // namespace
 
+Program program_to_optimise(const CompileResult& compiled, std::string_view source,
+                            std::vector<std::string>& warnings) {
+    Program program = read_program(compiled);
+    mark_entries(program, read_entry_declaration(source), warnings);
+    return program;
+}
+
 OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source, bool unproven) {
     OptimisedProgram out;
     out.compiled = compiled;
@@ -173,8 +184,7 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
         out.warnings.push_back("line " + std::to_string(problem.line) + ": " + problem.message);
     add_scratch_read_by_checks(scratch, source, out.errors);
 
-    Program original = read_program(compiled);
-    mark_entries(original, read_entry_declaration(source), out.warnings);
+    Program original = program_to_optimise(compiled, source, out.warnings);
     std::vector<ProofInput> checks;
     for (const CheckInput& check : check_inputs(source)) {
         for (const KeyPress& key : check.input.keys) {

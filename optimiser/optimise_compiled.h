@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/program.h"
 #include "compiler/compile_driver.h"
 #include "optimiser/applied_rewrite.h"
 #include "optimiser/proof.h"
@@ -37,6 +38,19 @@ struct OptimisedProgram {
 // program too long for the calculator) leaves the program as it was unless
 // unproven is asked for.
 OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_view source, bool unproven = false);
+
+// The program as -O rewrites it: its starts by hand marked (step 00, the
+// labels, the declared entries), every step kept at its address where a
+// person may type one. Problems with the declaration go to warnings.
+Program program_to_optimise(const CompileResult& compiled, std::string_view source,
+                            std::vector<std::string>& warnings);
+
+// The address in the optimised program of each address of the original where
+// a step begins; where the step is gone, that of the first one after it that stayed.
+std::vector<int> address_map(const Program& original, const Program& optimised);
+
+// Where the program may be started by hand besides step 00.
+std::vector<int> entry_addresses(const Program& program);
 
 // "87 steps (-O: 96 → 87)", with what else the success line says about -O.
 std::string optimisation_summary(const OptimisedProgram& optimised);

@@ -2,6 +2,8 @@
 #include <array>
 
 #include "analysis/code_facts.h"
+#include "analysis/value_classes.h"
+#include "calculator/code_table.h"
 #include "optimiser/replacement_table.h"
 #include "optimiser/rewrites.h"
 
@@ -66,6 +68,53 @@ LocationSet locations_of(std::uint16_t components, const Canonical& canonical) {
     return set;
 }
 
+// A step of the codes shows X (and may stop at it) or computes a value.
+bool shows_or_computes(std::span<const std::uint8_t> codes) {
+    for (const std::uint8_t code : codes) {
+        if (shows_x(code)) return true;
+        switch (code_row(code).handler) {
+            case Handler::store:
+            case Handler::swap:
+            case Handler::rotate:
+            case Handler::nothing:
+            case Handler::clear_x:
+            case Handler::copy_y: break;
+            case Handler::digit:
+            case Handler::point:
+            case Handler::change_sign:
+            case Handler::enter_exponent:
+            case Handler::enter:
+            case Handler::recall_last_x:
+            case Handler::push_pi:
+            case Handler::binary:
+            case Handler::raise:
+            case Handler::unary:
+            case Handler::arithmetic_unary:
+            case Handler::unary_angle:
+            case Handler::exact_unary:
+            case Handler::random_number:
+            case Handler::logical:
+            case Handler::larger:
+            case Handler::error:
+            case Handler::unsupported:
+            case Handler::stop:
+            case Handler::go_to:
+            case Handler::go_sub:
+            case Handler::return_from_subroutine:
+            case Handler::test:
+            case Handler::loop:
+            case Handler::hang:
+            case Handler::recall:
+            case Handler::indirect_test:
+            case Handler::indirect_go_to:
+            case Handler::indirect_go_sub:
+            case Handler::indirect_store:
+            case Handler::indirect_recall: return true;
+        }
+    }
+    return false;
+}
+
 // The steps after the first are reached only from the one before them.
 bool straight(const Program& program, const RewriteContext& context, int start, int length) {
     if (start + length > static_cast<int>(program.instructions.size())) return false;
@@ -82,7 +131,8 @@ bool straight(const Program& program, const RewriteContext& context, int start, 
 }  // namespace
 
 // Sound: on the model the replacement leaves every part of the state as the
-// stretch does, from every starting state the search tried, and where it
+// stretch does, from every starting state the search tried (values the
+// display shows, where the stretch starts from such values), and where it
 // stops with an error too; what it leaves otherwise is dead after it or, at
 // an error stop, scratch.
 std::optional<AppliedRewrite> replace_by_shorter_sequence(Program& program, const RewriteContext& context) {
@@ -94,8 +144,22 @@ std::optional<AppliedRewrite> replace_by_shorter_sequence(Program& program, cons
             Canonical canonical;
             if (!canonical_form(program, start, length, canonical)) continue;
             const std::span<const std::uint8_t> pattern(canonical.codes.data(), static_cast<std::size_t>(length));
+            // The search started from values the display shows: where the stretch may meet one
+            // it cannot show, a step that shows it or computes with it may do what the table
+            // does not know (RCL and ENTER of one too large stop).
+            LocationSet touched = kStackLocations | location_bit(kX1);
+            for (const int r : canonical.registers)
+                if (r >= 0) touched |= register_bit(r);
+            // So may a negative zero, which RCL recalls as 0.
+            const bool unshowable = ((context.flow.unshowable[static_cast<std::size_t>(start)] |
+                                      context.flow.negative_zero[static_cast<std::size_t>(start)]) &
+                                     touched) != 0;
             const LocationSet live_after = context.live_before_changed(program, start + length);
             for (const Replacement& replacement : replacements_of(pattern)) {
+                if (unshowable && (shows_or_computes(pattern) ||
+                                   shows_or_computes({replacement.replacement.codes,
+                                                      static_cast<std::size_t>(replacement.replacement.length)})))
+                    continue;
                 if (replacement.needs_no_typing && context.flow.typing_possible[static_cast<std::size_t>(start)])
                     continue;
                 if (locations_of(replacement.differs, canonical) & live_after) continue;

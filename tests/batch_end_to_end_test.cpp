@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "exchange/c3_writer.h"
+#include "support/device_node.h"
 #include "support/run_process.h"
 #include "support/source_text.h"
 #include "support/temporary_folder.h"
@@ -124,6 +125,16 @@ TEST_F(Batch, CompileErrorGivesTheLineOnStandardError) {
     EXPECT_FALSE(folder.exists("prog.C3"));
 }
 
+// The line as an editor shows it, whatever ends the source's lines.
+TEST_F(Batch, CompileErrorLineCountsLinesAsEditorsDo) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        folder.write("prog.txt", "1" + end + "2" + end + "FOO" + end);
+        const auto result = run({"prog.txt", "prog.LST", "2", ""});
+        EXPECT_EQ(result.exit_code, (3 * 256 + 10) & 0xFF) << end.size();
+        EXPECT_EQ(result.err, "Compilation: ERROR at line 3    unknown instruction FOO \n") << end.size();
+    }
+}
+
 TEST_F(Batch, LineFourAloneDecidesAboutTheC3File) {
     folder.write("prog.txt", "#c3 0\r\n5 =5 STOP\r\n");
     EXPECT_EQ(run({"prog.txt", "prog.LST", "2", "prog.C3"}).exit_code, 0);
@@ -207,13 +218,15 @@ TEST_F(Batch, OutputsNeverReplaceTheCommandFileOrTheFileRead) {
 }
 
 // An endless device read as a file stops at a bound, with that file's message.
+// The device is a node of the test's own, so that no test touches the machine's.
 TEST_F(Batch, EndlessInputIsAnUnreadableFile) {
-    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
-    EXPECT_EQ(run({"/dev/zero", "prog.LST", "2", ""}).exit_code, 8);
-    EXPECT_EQ(run({"prog.txt", "", "7", "/dev/zero"}).exit_code, 3);
+    const std::string zero = folder.file("zero");
+    if (!make_character_device(zero, 1, 5)) GTEST_SKIP() << "this user may make no device node";
+    EXPECT_EQ(run({zero, "prog.LST", "2", ""}).exit_code, 8);
+    EXPECT_EQ(run({"prog.txt", "", "7", zero}).exit_code, 3);
     EXPECT_FALSE(folder.exists("prog.txt"));
     command_file.clear();
-    const auto result = run_process(BRINDLEMARK_EXECUTABLE, {"/dev/zero"}, folder.path().string());
+    const auto result = run_process(BRINDLEMARK_EXECUTABLE, {zero}, folder.path().string());
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "");
 }

@@ -9,6 +9,7 @@
 #include "exchange/c3_writer.h"
 #include "platform/exit_status.h"
 #include "support/compile_text.h"
+#include "support/device_node.h"
 #include "support/fake_user_interface.h"
 #include "support/source_text.h"
 #include "support/temporary_folder.h"
@@ -162,12 +163,15 @@ TEST_F(CompileProgram, ListingNeverOverwritesTheSource) {
 }
 
 TEST_F(CompileProgram, WriteErrorOnTheListingIsNoSuccess) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // A full device of the test's own: were the check for devices to break, the
+    // write would replace this node, never the machine's /dev/full.
+    if (!make_character_device(folder.file("full"), 1, 7)) GTEST_SKIP() << "this user may make no device node";
     folder.write("prog.txt", "SIN");
-    EXPECT_EQ(compile_program(folder.file("prog.txt"), "/dev/full", folder.file("prog.C3"), session),
+    EXPECT_EQ(compile_program(folder.file("prog.txt"), folder.file("full"), folder.file("prog.C3"), session),
               kExitCantCreateListing);
     EXPECT_EQ(session.status[1], "Can't write output file!");
     EXPECT_FALSE(folder.exists("prog.C3"));
+    EXPECT_TRUE(std::filesystem::is_character_file(folder.file("full")));
 }
 
 TEST_F(CompileProgram, BatchWritesTheC3FileWhenLineFourNamesOne) {

@@ -13,11 +13,18 @@ namespace {
 
 std::vector<std::uint8_t> codes_of(const ReplacementCodes& codes) { return {codes.codes, codes.codes + codes.length}; }
 
-TEST(ReplacementTable, EveryReplacementDoesWhatItsPatternDoes) {
+// The entries in eight shards, every eighth entry each, which the test runner
+// runs side by side: the table is long, and slow under the sanitizers.
+constexpr std::size_t kShards = 8;
+
+class ReplacementTableShard : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReplacementTableShard, EveryReplacementDoesWhatItsPatternDoes) {
     const std::vector<StartState> idle = start_states(false, 40, 7);
     const std::vector<StartState> typing = start_states(true, 12, 8);
-    int checked = 0;
-    for (const Replacement& entry : replacement_table()) {
+    const auto table = replacement_table();
+    for (std::size_t index = GetParam(); index < table.size(); index += kShards) {
+        const Replacement& entry = table[index];
         const std::vector<std::uint8_t> pattern = codes_of(entry.pattern), replacement = codes_of(entry.replacement);
         ASSERT_LT(replacement.size(), pattern.size());
         const SequenceEffect a = sequence_effect(pattern, idle), b = sequence_effect(replacement, idle);
@@ -30,12 +37,13 @@ TEST(ReplacementTable, EveryReplacementDoesWhatItsPatternDoes) {
             EXPECT_EQ(differing_components(c.final_state, d.final_state) & ~entry.differs, 0u);
         }
         if (::testing::Test::HasFailure()) {
-            ADD_FAILURE() << "entry " << checked;
+            ADD_FAILURE() << "entry " << index;
             return;
         }
-        ++checked;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplacementTable, ReplacementTableShard, ::testing::Range<std::size_t>(0, kShards));
 
 TEST(ReplacementTable, PatternsAreInTheOrderTheLookUpNeeds) {
     const auto table = replacement_table();

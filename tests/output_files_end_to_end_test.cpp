@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "exchange/c3_writer.h"
+#include "support/device_node.h"
 #include "support/run_process.h"
 #include "support/temporary_folder.h"
 
@@ -85,7 +85,7 @@ protected:
 
     // A device node of this folder's own; false where this user may make none.
     bool make_device(const std::string& name, unsigned major, unsigned minor) const {
-        return ::mknod(folder.file(name).c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+        return make_character_device(folder.file(name), major, minor);
     }
 
     // Names of files a write left behind beside its output.

@@ -4,13 +4,16 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/diagnostic.h"
 #include "analysis/flow.h"
 #include "analysis/inputs.h"
 #include "analysis/program.h"
+#include "app/state_files.h"
 #include "calculator/checks.h"
 #include "calculator/display.h"
 #include "calculator/machine.h"
@@ -23,6 +26,8 @@
 #include "exchange/key_names.h"
 #include "exchange/listing_reader.h"
 #include "exchange/listing_writer.h"
+#include "exchange/program_import.h"
+#include "exchange/state_file.h"
 #include "exchange/step_codes.h"
 #include "optimiser/optimise_compiled.h"
 #include "platform/integer_reading.h"
@@ -46,7 +51,9 @@ std::vector<std::uint8_t> step_bytes(const std::vector<Step>& steps) {
 class WebProgram {
 public:
     val compile(const std::string& source) {
-        return compile_result(compile_source_text(source, CompileOptions{1, false}));
+        val summary = compile_result(compile_source_text(source, CompileOptions{1, false}));
+        summary.set("findings", findings(source, result_));
+        return summary;
     }
 
     // The same with -O: the shorter program, proved on the model, and what -O says about it:
@@ -54,8 +61,10 @@ public:
     val compile_optimised(const std::string& source) {
         val summary = compile(source);
         if (!result_.ok()) return summary;
+        const val found = summary["findings"];
         const OptimisedProgram optimised = optimise_compiled(result_, source);
         summary = compile_result(optimised.compiled);
+        summary.set("findings", found);
         val o = val::object();
         o.set("before", optimised.steps_before);
         o.set("after", optimised.steps_after);
@@ -113,6 +122,23 @@ public:
     }
 
 private:
+    // What the program probably does wrong, as compile prints it: line, column,
+    // severity, name and message of each.
+    static val findings(const std::string& source, const CompileResult& compiled) {
+        val out = val::array();
+        for (const ProgramDiagnostic& finding : analyse_program(source, compiled)) {
+            const SourcePosition at = source_position(source, finding.range.offset);
+            val item = val::object();
+            item.set("line", at.line);
+            item.set("column", at.column);
+            item.set("severity", text(severity_word(finding.severity)));
+            item.set("name", text(finding.name));
+            item.set("message", text(finding.message));
+            out.call<void>("push", item);
+        }
+        return out;
+    }
+
     // Keeps the program; its summary: whether it compiled, its step count, the
     // error, the codes the calculator holds and the source line of each.
     val compile_result(CompileResult result) {
@@ -160,18 +186,18 @@ val refused(const std::string& message) {
     return out;
 }
 
-val converted(const std::string& kind, const std::string& codes) {
-    const Conversion conversion = convert_hex_codes(codes);
-    if (!conversion.valid) return refused("no program steps in it");
-    return opened(kind, conversion.source);
+// Through the importer that import uses: the listing's comments and labels,
+// a C3 file's own step count.
+val imported(const std::string& kind, const ImportedSource& source) {
+    if (source.line)
+        return refused("line " + std::to_string(*source.line) + ", column " + std::to_string(source.column) + ": " +
+                       source.error);
+    if (!source.error.empty()) return refused(source.error);
+    return opened(kind, source.source);
 }
 
 val listing_import(const std::string& bytes) {
-    const ListingReading reading = read_listing(bytes);
-    if (reading.error)
-        return refused("line " + std::to_string(reading.error->line) + ", column " +
-                       std::to_string(reading.error->column) + ": " + reading.error->message);
-    return converted("listing", code_string(reading.codes));
+    return imported("listing", import_program(bytes, false, ImportFormat::automatic, kLineEnd));
 }
 
 // A file opened on the page, as bytes: a C3 file (by its name or its content),
@@ -180,16 +206,20 @@ val listing_import(const std::string& bytes) {
 val open_file(const val& array, const std::string& name) {
     const std::string bytes = bytes_of(array);
     const std::string extension = upper_case(extension_part(name));
-    if (extension == "C3" || read_c3_program(bytes)) {
-        const auto program = read_c3_program(bytes);
-        if (!program) return refused("no program in this C3 file");
-        return converted("c3", *program);
-    }
+    if (is_state_file(bytes)) return imported("state", import_program(bytes, false, ImportFormat::automatic, kLineEnd));
+    if (extension == "C3" || read_c3_program(bytes))
+        return imported("c3", import_program(bytes, true, ImportFormat::c3, kLineEnd));
     if (extension == "PMK" || extension == "MKL" || extension == "HEX") return listing_import(bytes);
     if (compile_source_text(bytes, CompileOptions{1, false}).ok()) return opened("source", bytes);
     const val listing = listing_import(bytes);
     if (listing["ok"].as<bool>()) return listing;
     return opened("source", bytes);
+}
+
+// A source for step codes (hex), as the decompiler writes it; empty when they are none.
+std::string decompile(const std::string& codes) {
+    const Conversion conversion = convert_hex_codes(codes);
+    return conversion.valid ? conversion.source : std::string();
 }
 
 // Step codes or a published listing pasted on the page.
@@ -270,6 +300,37 @@ public:
         return restore_saved_state(calculator_, text).value_or(std::string());
     }
     int angle() const { return static_cast<int>(calculator_.angle_mode()); }
+    // The readable state file (.mks) of the calculator, the source named in it.
+    std::string state_file(const std::string& source) const { return state_file_text(state_of(calculator_, source)); }
+    // The program, values, counter and angle of a state file: "" when taken, otherwise why not
+    // (the calculator unchanged).
+    std::string open_state_file(const std::string& text) {
+        std::string error;
+        const auto state = read_state_file(text, error);
+        if (!state) return error;
+        if (state->model != calculator_.model())
+            return "a state of the " + std::string(model_facts(state->model).name) +
+                   ", and the page's calculator is the " + std::string(model_facts(calculator_.model()).name);
+        calculator_ = calculator_from(*state);
+        return {};
+    }
+
+    // Program mode: the code keyed goes into the step at the counter, which
+    // moves on to the next step (after the last, step 00).
+    void key_step(int code) {
+        std::array<std::uint8_t, kProgramSteps> codes{};
+        for (int i = 0; i < kProgramSteps; ++i) codes[static_cast<std::size_t>(i)] = calculator_.code_at(i);
+        const int at = cell();
+        codes[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(code);
+        calculator_.load_program(codes.data(), kProgramSteps);
+        calculator_.press_goto(at + 1 < kProgramSteps ? at + 1 : 0);
+    }
+    // The program memory, two hex digits a step.
+    std::string memory() const {
+        std::string hex;
+        for (int i = 0; i < kProgramSteps; ++i) hex += hex_code(calculator_.code_at(i));
+        return hex;
+    }
 
     int counter() const { return calculator_.program_counter(); }
     int cell() const { return Calculator::cell_of(calculator_.program_counter()); }
@@ -306,6 +367,7 @@ private:
 EMSCRIPTEN_BINDINGS(brindlemark) {
     emscripten::function("openFile", &open_file);
     emscripten::function("importListing", &import_listing);
+    emscripten::function("decompile", &decompile);
     emscripten::class_<WebProgram>("Program")
         .constructor<>()
         .function("compile", &WebProgram::compile)
@@ -327,6 +389,10 @@ EMSCRIPTEN_BINDINGS(brindlemark) {
         .function("savedState", &WebCalculator::saved_state)
         .function("restoreState", &WebCalculator::restore_state)
         .function("angle", &WebCalculator::angle)
+        .function("stateFile", &WebCalculator::state_file)
+        .function("openStateFile", &WebCalculator::open_state_file)
+        .function("keyStep", &WebCalculator::key_step)
+        .function("memory", &WebCalculator::memory)
         .function("counter", &WebCalculator::counter)
         .function("cell", &WebCalculator::cell)
         .function("codeAt", &WebCalculator::code_at)

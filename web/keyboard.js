@@ -77,6 +77,7 @@ const Keyboard = (() => {
       this.prefix = null;   // 'F' or 'K'
       this.pending = null;  // {register: first code, name} or {address: digits so far}
       this.latin = false;
+      this.programMode = false;
       this.build();
     }
 
@@ -176,6 +177,8 @@ const Keyboard = (() => {
         this.pending = { register: action.register, name: action.name || `К ${key.cyr}` };
         return;
       }
+      // In program mode БП is a step of its own; the page takes its address digits as steps.
+      if (action.address && this.programMode) { this.perform({ code: 0x51 }); return; }
       if (action.address) { this.pending = { address: [] }; return; }
       this.perform(action);
     }

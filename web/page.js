@@ -38,6 +38,19 @@
     requestAnimationFrame(() => { compileRequested = false; compileNow(); });
   }
 
+  // The analysis's findings, one a line in the words compile prints them.
+  function showFindings(findings) {
+    const list = $('findings');
+    list.replaceChildren();
+    for (const f of findings || []) {
+      const item = document.createElement('li');
+      item.className = f.severity;
+      item.textContent = `${f.line}:${f.column}: ${f.severity}: ${f.message} [${f.name}]`;
+      item.addEventListener('click', () => revealLine(f.line));
+      list.append(item);
+    }
+  }
+
   function compileNow() {
     const started = performance.now();
     const text = $('source').value;
@@ -46,6 +59,7 @@
     showOptimised();
     $('error').textContent = compiled.ok ? '' : `line ${compiled.error.line}: ${compiled.error.message}`;
     $('error').dataset.line = compiled.ok ? '' : String(compiled.error.line);
+    showFindings(compiled.findings);
     $('step-count').textContent = `${compiled.steps} steps` + (compiled.steps > 105 ? ' (more than the calculator’s 105)' : '');
     gutter.lines = SourceGutter.countLines(text);
     gutter.mark({ errorLine: compiled.ok ? 0 : compiled.error.line });
@@ -250,7 +264,7 @@
       return;
     }
     const state = calculator.state();
-    indicator.show(state.positions);
+    indicator.show(programMode ? programPositions() : state.positions);
     // The model's digits of a function core may differ from the calculator's: say by how much.
     $('doubt').textContent = state.doubt ? `~ the calculator may show other last digits: within ${state.doubt}` : '';
     showRegisters(state);
@@ -319,8 +333,97 @@
     });
   }
 
+  // ---- Program mode: keys enter steps into the calculator's memory ----------
+
+  // Steps followed by an address byte, keyed as two more keys.
+  const JUMP_CODES = new Set([0x51, 0x53, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E]);
+  let programMode = false;
+  let addressDigits = null;     // after a jump keyed: the digits of its address so far
+  let keptBeforeKeying = false; // the source from before the keyed steps is under Kept
+
+  function setProgramMode(on) {
+    programMode = on;
+    keyboard.programMode = on;
+    addressDigits = null;
+    keptBeforeKeying = false;
+    document.body.dataset.mode = on ? 'program' : 'automatic';
+    showHint();
+    showState();
+  }
+
+  // The indicator in program mode: the codes of the three steps before the
+  // counter, the latest first, and the counter's address at the right.
+  function programPositions() {
+    const cell = calculator.cell();
+    const glyph = (nibble) => '0123456789-LCГE '[nibble];
+    const code = (c) => glyph(c >> 4) + glyph(c & 15);
+    const before = [1, 2, 3].map((back) => (cell - back >= 0 ? code(calculator.codeAt(cell - back)) : '  '));
+    const address = cell < 100 ? String(cell).padStart(2, '0') : `-${cell - 100}`;
+    return ` ${before.join(' ')} ${address}`;
+  }
+
+  // What the keyboard waits for; in program mode that it is, and a jump's address digits.
+  function showHint() {
+    const digits = addressDigits ? addressDigits.map((d) => '0123456789-LCГE'[d]).join('').padEnd(2, '_') : '';
+    $('keyboard-hint').textContent = keyboard.hint() || (programMode ? `ПРГ${digits ? ` ${digits}` : ''}` : '');
+  }
+
+  function programKey(action) {
+    if (action.mode === 'automatic') { setProgramMode(false); return; }
+    if (action.mode) return;
+    if (action.move) {
+      calculator.pressGoto(Math.min(104, Math.max(0, calculator.cell() + action.move)));
+      showState();
+      return;
+    }
+    const code = action.code ?? (action.return ? 0x52 : action.runStop ? 0x50 : action.step ? 0x53 : undefined);
+    if (code === undefined) return;
+    if (addressDigits) {
+      // An address digit: 0 to 9, and , /-/ ВП Сx В↑ for A to E.
+      if (code > 0x0E) return;
+      addressDigits.push(code);
+      if (addressDigits.length < 2) { showHint(); return; }
+      const [high, low] = addressDigits;
+      addressDigits = null;
+      keyStep(high * 16 + low);
+      return;
+    }
+    // A jump becomes source with its address.
+    if (JUMP_CODES.has(code)) { calculator.keyStep(code); addressDigits = []; showHint(); showState(); return; }
+    keyStep(code);
+  }
+
+  // A step into the memory, and the source and listing from the memory through the decompiler.
+  function keyStep(code) {
+    calculator.keyStep(code);
+    let codes = calculator.memory();
+    while (codes.endsWith('00')) codes = codes.slice(0, -2);
+    let text = codes ? module.decompile(codes) : '';
+    // A jump to step 00 last: its address byte is one of the zeros cut.
+    if (codes && !text && module.decompile(codes + '00')) { codes += '00'; text = module.decompile(codes); }
+    // Memory the decompiler cannot read (a jump whose address is a step further on) stays memory alone.
+    if (codes && !text) { showState(); return; }
+    if (!keptBeforeKeying) {
+      const { list, failure } = Keeping.keep($('source').value);
+      if (failure) {
+        notice(`${failure}, so the source cannot be kept before the keyed steps replace it: the steps are in the ` +
+               `calculator and the source stays. ${MAKE_ROOM}`, 'error');
+        showState();
+        return;
+      }
+      keptBeforeKeying = true;
+      showKept(list);
+    }
+    $('source').value = text;
+    // The source follows the memory as it is: the memory stays what was keyed.
+    $('optimise').checked = false;
+    loadedCodes = codes;
+    compileNow();
+  }
+
   function perform(action) {
     if (!powered) return;
+    if (programMode && !runner.running) { $('run-message').textContent = ''; programKey(action); return; }
     if (runner.running) {
       // While a program runs the calculator reads only С/П.
       if (action.runStop) runner.stop();
@@ -333,12 +436,12 @@
     else if (action.move) calculator.pressGoto((calculator.cell() + action.move + 105) % 105);
     else if (action.step) { singleStep(); return; }
     else if (action.runStop) { startRun(false); return; }
-    else if (action.mode === 'program') notice('Programs are written in the source editor here: the calculator stays in automatic mode.');
+    else if (action.mode === 'program') { setProgramMode(true); return; }
     showState();
   }
 
   function startRun(fromStart) {
-    if (!powered || runner.running) return;
+    if (!powered || runner.running || programMode) return;
     if (fromStart) calculator.pressReturn();
     keyboard.reset();
     $('run-message').textContent = '';
@@ -359,7 +462,7 @@
   }
 
   function singleStep() {
-    if (!powered || runner.running) return;
+    if (!powered || runner.running || programMode) return;
     keyboard.reset();
     calculator.run(1);
     showState();
@@ -377,6 +480,10 @@
     powered = on;
     $('power').setAttribute('aria-checked', String(on));
     document.body.dataset.power = on ? 'on' : 'off';
+    // The calculator starts in automatic mode.
+    programMode = keyboard.programMode = false;
+    addressDigits = null;
+    document.body.dataset.mode = 'automatic';
     if (on) resetMachine();
     else {
       if (runner.running) runner.finish('off');
@@ -416,6 +523,16 @@
     const result = module.openFile(bytes, file.name);
     if (!result.ok) { notice(`${file.name}: ${result.message}`, 'error'); return; }
     if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) return;
+    if (result.kind === 'state') {
+      setPower(true);
+      const refused = calculator.openStateFile(new TextDecoder().decode(bytes));
+      if (refused) { notice(`${file.name}: ${refused}; its program is opened as a source.`, 'error'); showTab('source'); return; }
+      angle = calculator.angle();
+      document.querySelector(`input[name="angle"][value="${angle}"]`).checked = true;
+      showState();
+      notice(`Opened ${file.name}: the program, registers, stack and counter of the state file.`);
+      return;
+    }
     const as = { source: 'a source', listing: 'a listing', c3: 'a C3 file' }[result.kind];
     notice(`Opened ${file.name} as ${as}.`);
     showTab('source');
@@ -433,6 +550,11 @@
 
   function save(kind) {
     if (kind === 'source') { download(`${fileName}.txt`, $('source').value); return; }
+    if (kind === 'mks') {
+      if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
+      download(`${fileName}.mks`, calculator.stateFile(`${fileName}.txt`));
+      return;
+    }
     if (kind === 'calculator') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
       download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + $('source').value);
@@ -606,7 +728,7 @@
     program = new module.Program();
     indicator = new Indicator($('indicator'));
     keyboard = new Keyboard($('keyboard'), perform);
-    $('keyboard').addEventListener('keyboard-state', () => { $('keyboard-hint').textContent = keyboard.hint(); });
+    $('keyboard').addEventListener('keyboard-state', showHint);
     runner = new Runner({
       calculator: () => calculator,
       stepSeconds: () => (calculator.lastStepSeconds ? calculator.lastStepSeconds() : 0),

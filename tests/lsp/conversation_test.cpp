@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lsp/server_process.h"
 
@@ -98,7 +99,9 @@ TEST(LanguageServerConversation, AnEditingSessionFromStartToExit) {
     EXPECT_EQ(items[15]["label"], "E");
 
     // A check that the program does not keep: 5! is 120.
+    // What the compile finds comes at once, the check's result when it has run.
     server.send(notification("textDocument/didChange", change(3, range(0, 0, 0), "; check: 5 RTN R/S => 121\n")));
+    EXPECT_EQ(next_diagnostics(server), json::array());
     const json checked = next_diagnostics(server);
     ASSERT_EQ(checked.size(), 1u) << checked;
     EXPECT_EQ(checked[0]["range"], range(0, 0, 25));
@@ -111,6 +114,35 @@ TEST(LanguageServerConversation, AnEditingSessionFromStartToExit) {
     server.send(notification("exit", nullptr));
     EXPECT_EQ(server.wait_for_exit(), 0);
     EXPECT_TRUE(server.skipped.empty()) << server.skipped.front();
+}
+
+// What compile prints of a program that compiles, with the kind as the diagnostic's code.
+TEST(LanguageServerConversation, TheAnalysisFindingsComeWithTheirNames) {
+    ServerProcess server(BRINDLEMARK_EXECUTABLE, {"lsp"});
+    server.send(request(1, "initialize", initialize_params()));
+    ASSERT_TRUE(server.response_to(1));
+    server.send(notification("initialized", json::object()));
+    const std::string source = "GOTO 150\n9 =0 @(0) @0 STOP\n";
+    server.send(notification(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", kUri}, {"languageId", "brindlemark"}, {"version", 1}, {"text", source}}}}));
+    const json opened = next_diagnostics(server);
+    ASSERT_EQ(opened.size(), 2u) << opened;
+    EXPECT_EQ(opened[0]["range"], range(0, 5, 8));
+    EXPECT_EQ(opened[0]["code"], "address-past-end");
+    EXPECT_EQ(opened[0]["severity"], 2);
+    EXPECT_EQ(opened[0]["message"],
+              "the address 150 is past the last step, 104: it becomes -0, which goes to step 100");
+    EXPECT_EQ(opened[1]["code"], "pointer-auto-incremented");
+    EXPECT_EQ(opened[1]["severity"], 3);
+    // "; ok:" leaves the kind out on its line.
+    server.send(notification("textDocument/didChange", change(2, range(0, 8, 8), " ; ok: address-past-end")));
+    const json silenced = next_diagnostics(server);
+    ASSERT_EQ(silenced.size(), 1u) << silenced;
+    EXPECT_EQ(silenced[0]["code"], "pointer-auto-incremented");
+    server.send(request(2, "shutdown", nullptr));
+    ASSERT_TRUE(server.response_to(2));
+    server.send(notification("exit", nullptr));
 }
 
 TEST(LanguageServerConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
@@ -181,6 +213,46 @@ TEST(LanguageServerConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn
     server.send(notification("exit", nullptr));
     EXPECT_EQ(server.wait_for_exit(), 1);
     EXPECT_TRUE(server.skipped.empty()) << server.skipped.front();
+}
+
+// Fifty checks of a program that never stops: a request sent after the
+// document is answered before they have run, and they end within the steps a
+// document's checks have together.
+TEST(LanguageServerConversation, ChecksThatNeverStopHoldNoAnswerBack) {
+    ServerProcess server(BRINDLEMARK_EXECUTABLE, {"lsp"});
+    server.send(request(1, "initialize", initialize_params()));
+    ASSERT_TRUE(server.response_to(1));
+    std::string source;
+    for (int k = 0; k < 50; ++k) source += "; check: RTN R/S => " + std::to_string(k) + "\n";
+    source += "spin: GOTO spin\n";
+    server.send(notification(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", kUri}, {"languageId", "brindlemark"}, {"version", 1}, {"text", source}}}}));
+    server.send(request(2, "textDocument/hover", at(50, 7)));
+    // In the order they come: the compile's diagnostics, the answer, then the checks' diagnostics.
+    std::vector<std::string> order;
+    json checked;
+    while (order.size() < 3) {
+        const auto message = server.receive();
+        ASSERT_TRUE(message) << "after " << order.size() << " messages";
+        if (message->contains("id") && (*message)["id"] == 2) {
+            order.push_back("answer");
+        } else if (message->value("method", "") == "textDocument/publishDiagnostics") {
+            order.push_back("diagnostics");
+            checked = (*message)["params"]["diagnostics"];
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"diagnostics", "answer", "diagnostics"}));
+    ASSERT_EQ(checked.size(), 50u) << checked;
+    EXPECT_EQ(checked[0]["message"], "check failed: the program is still running after 10000000 steps");
+    EXPECT_EQ(checked[2]["message"], "check failed: the program is still running after 10000000 steps");
+    EXPECT_EQ(checked[3]["severity"], 2);
+    EXPECT_EQ(checked[49]["message"],
+              "check not run to its end: the checks of this program ran out of the steps they have together");
+    server.send(request(3, "shutdown", nullptr));
+    ASSERT_TRUE(server.response_to(3));
+    server.send(notification("exit", nullptr));
+    EXPECT_EQ(server.wait_for_exit(), 0);
 }
 
 TEST(LanguageServerConversation, AfterShutdownOnlyExitIsTakenAndTheEndOfInputEndsTheServer) {

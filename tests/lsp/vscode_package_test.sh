@@ -12,7 +12,7 @@ rm -rf "$build"
 mkdir -p "$build"
 cp -r "$root/editors/vscode/." "$build/"
 cp "$root/LICENSE" "$build/LICENSE"
-(cd "$build" && npm install --no-audit --no-fund --loglevel=error)
+(cd "$build" && npm ci --no-audit --no-fund --loglevel=error)
 node "$here/vscode_extension_test.js" "$build"
 
 (cd "$build" && npx vsce package --allow-missing-repository --out brindlemark.vsix)

@@ -5,8 +5,8 @@
 #   MK61_SIMULATOR=/path/to/mk-61/firmware bash tools/reference/build_driver.sh [--mk54] [OUTPUT]
 # --mk54 builds the simulator as the MK-54 (98 steps, 14 registers), which the
 # differential compares with `--target mk54`.
-# Then the differential test runs against it:
-#   BRINDLEMARK_REFERENCE_DRIVER=OUTPUT ctest --test-dir build -R Reference
+# Then the model is compared with it (CONTRIBUTING: "Compare the model with the calculator"):
+#   build/tools/brindlemark_reference_check --driver OUTPUT
 set -euo pipefail
 : "${MK61_SIMULATOR:?set MK61_SIMULATOR to the firmware folder of the simulator}"
 here=$(cd "$(dirname "$0")" && pwd)

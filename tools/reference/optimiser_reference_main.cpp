@@ -1,12 +1,15 @@
 // Every optimised program of the collection (examples/, tests/data/optimiser/
 // and the structured programs of the compiler's tests) gives the same results
-// as the original on the microcode-level simulator, for the source's checks
-// and for made-up inputs. Needs the reference driver (tools/reference); CI
-// has no simulator, so there the test says it is skipped.
-#include <gtest/gtest.h>
-
+// as the original on the microcode-level simulator's driver
+// (tools/reference/build_driver.sh), for the source's checks and for made-up
+// inputs. Prints each difference and a summary; exits with 1 when one differs.
+//   brindlemark_optimiser_reference --driver PATH
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -19,8 +22,6 @@
 #include "support/temporary_folder.h"
 
 namespace {
-
-const char* reference_driver() { return std::getenv("BRINDLEMARK_REFERENCE_DRIVER"); }
 
 // The driver's keys for the registers 0 to e after STO or RCL.
 const char* const kRegisterKeys[15] = {"0", "1", "2", "3",   "4",  "5",  "6",    "7",
@@ -114,12 +115,11 @@ std::string normalised(const std::string& output) {
     return out;
 }
 
-std::string run_driver(const std::string& script) {
+std::string run_driver(const std::string& driver, const std::string& script) {
     TemporaryFolder folder;
     folder.write("script.txt", script);
     return normalised(
-        run_process(reference_driver(), {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt"))
-            .out);
+        run_process(driver, {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt")).out);
 }
 
 // The driver's lines with what the source declares scratch left out.
@@ -198,15 +198,22 @@ Collection collection() {
     return c;
 }
 
-TEST(OptimiserReference, OptimisedProgramsDoTheSameOnTheSimulator) {
-    if (reference_driver() == nullptr)
-        GTEST_SKIP() << "set BRINDLEMARK_REFERENCE_DRIVER to the driver tools/reference builds";
-    int programs = 0, runs = 0, differences = 0, before = 0, after = 0, model_differs = 0;
+// The optimised programs compared with the originals; the number of differences
+// and of programs that -O could not take as they are.
+int compare_optimised_programs(const std::string& driver) {
+    int programs = 0, runs = 0, differences = 0, before = 0, after = 0, model_differs = 0, refused = 0;
     for (const auto& [name, source] : collection().programs) {
         const CompileResult compiled = compile_source_text(source, CompileOptions{1, false});
-        ASSERT_TRUE(compiled.ok()) << name;
+        if (!compiled.ok()) {
+            std::cout << name << ": does not compile: " << compiled.diagnostic->message() << "\n";
+            ++refused;
+            continue;
+        }
         const OptimisedProgram optimised = optimise_compiled(compiled, source);
-        EXPECT_TRUE(optimised.warnings.empty()) << name << ": " << optimised.warnings.front();
+        if (!optimised.warnings.empty()) {
+            std::cout << name << ": " << optimised.warnings.front() << "\n";
+            ++refused;
+        }
         before += optimised.steps_before;
         after += optimised.steps_after;
         if (optimised.steps_after == optimised.steps_before && optimised.rewrites.empty()) continue;
@@ -221,22 +228,42 @@ TEST(OptimiserReference, OptimisedProgramsDoTheSameOnTheSimulator) {
             if (!a || !b) continue;
             // -O proves its rewrites on the model: where the model runs the original otherwise
             // than the simulator, the input says nothing about them.
-            const std::string simulated = run_driver(*a);
+            const std::string simulated = run_driver(driver, *a);
             if (simulated != normalised(run_calculator_script(*a))) {
                 ++model_differs;
                 continue;
             }
             ++runs;
             const std::string expected = without_scratch(simulated, scratch);
-            const std::string got = without_scratch(run_driver(*b), scratch);
+            const std::string got = without_scratch(run_driver(driver, *b), scratch);
             if (expected == got) continue;
             ++differences;
-            ADD_FAILURE() << name << "\n" << *a << "\noriginal:\n" << expected << "optimised:\n" << got;
+            std::cout << name << "\n" << *a << "\noriginal:\n" << expected << "optimised:\n" << got;
         }
     }
     std::cout << programs << " optimised programs compared on the simulator, " << runs << " runs, " << differences
               << " differences (" << model_differs << " inputs left out where the model runs the original otherwise); "
               << before << " steps before -O, " << after << " after\n";
+    return differences + refused;
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::string driver;
+    if (const char* from_environment = std::getenv("BRINDLEMARK_REFERENCE_DRIVER")) driver = from_environment;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--driver") == 0 && i + 1 < argc) {
+            driver = argv[++i];
+        } else {
+            std::cerr << "usage: brindlemark_optimiser_reference --driver PATH\n";
+            return 2;
+        }
+    }
+    if (driver.empty()) {
+        std::cerr << "brindlemark_optimiser_reference: give the reference driver with --driver or "
+                     "BRINDLEMARK_REFERENCE_DRIVER\n";
+        return 2;
+    }
+    return compare_optimised_programs(driver) == 0 ? 0 : 1;
+}

@@ -1,13 +1,15 @@
-// Random programs on the model and on the microcode-level simulator, compared
-// display and registers. Needs the reference driver (tools/reference); CI has
-// no simulator, so there the test says it is skipped. Every group is held:
-// the exact ones digit for digit, the function cores within the bound
-// measured for each (calculator/function_accuracy.h).
-//   BRINDLEMARK_REFERENCE_DRIVER=driver BRINDLEMARK_REFERENCE_RUNS=200 ctest -R Reference
-#include <gtest/gtest.h>
-
+// Random programs on the model and on the microcode-level simulator's driver
+// (tools/reference/build_driver.sh), compared display and registers: short
+// programs of each group of codes, the function cores held within the bound
+// measured for each (calculator/function_accuracy.h), then random whole
+// programs digit for digit. Prints how many agree and each that does not;
+// exits with 1 when one does not.
+//   brindlemark_reference_check --driver PATH [--runs N]
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -19,13 +21,6 @@
 #include "support/temporary_folder.h"
 
 namespace {
-
-const char* reference_driver() { return std::getenv("BRINDLEMARK_REFERENCE_DRIVER"); }
-
-int runs_per_group() {
-    const char* runs = std::getenv("BRINDLEMARK_REFERENCE_RUNS");
-    return runs ? std::atoi(runs) : 20;
-}
 
 std::vector<std::string> normalised_lines(const std::string& output) {
     std::istringstream lines(output);
@@ -41,11 +36,11 @@ std::vector<std::string> normalised_lines(const std::string& output) {
     return out;
 }
 
-std::vector<std::string> reference_output(const std::string& script) {
+std::vector<std::string> reference_output(const std::string& driver, const std::string& script) {
     TemporaryFolder folder;
     folder.write("script.txt", script);
     const auto result =
-        run_process(reference_driver(), {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt"));
+        run_process(driver, {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt"));
     return normalised_lines(result.out);
 }
 
@@ -109,9 +104,9 @@ bool within(const std::vector<std::string>& expected, const std::vector<std::str
     return true;
 }
 
-TEST(Reference, RandomProgramsAgreeWithTheSimulator) {
-    if (reference_driver() == nullptr)
-        GTEST_SKIP() << "set BRINDLEMARK_REFERENCE_DRIVER to the driver tools/reference builds";
+// Short programs of each group; the number of those that differ.
+int compare_groups(const std::string& driver, int runs) {
+    int differing = 0;
     const std::vector<Group> groups{
         {"stack and arithmetic", {0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x25, 0x20, 0x21, 0x22,
                                   0x23, 0x31, 0x32, 0x34, 0x35, 0x36, 0x3E, 0x42, 0x45, 0x63, 0x67, 0x6A}},
@@ -124,7 +119,6 @@ TEST(Reference, RandomProgramsAgreeWithTheSimulator) {
         {"logic", {0x37, 0x38, 0x39, 0x3A}},
     };
     std::mt19937 random(2026);
-    const int runs = runs_per_group();
     const char* register_keys[15] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "/-/", "EE", "CX", "ENTER"};
     for (const Group& group : groups) {
         // A function core's group runs one step of it, so that its bound holds for the result.
@@ -157,28 +151,27 @@ TEST(Reference, RandomProgramsAgreeWithTheSimulator) {
                 for (std::string key; keys >> key;) script << "key " << key << "\n";
             }
             script << "display\nstate\n";
-            const auto expected = reference_output(script.str());
+            const auto expected = reference_output(driver, script.str());
             const auto got = model_output(script.str());
             if (within(expected, got, bound)) {
                 ++agree;
                 continue;
             }
-            ADD_FAILURE() << group.name << " (within " << bound << " units):\n"
-                          << script.str() << differing_lines(expected, got);
+            ++differing;
+            std::cout << group.name << " (within " << bound << " units):\n"
+                      << script.str() << differing_lines(expected, got) << "\n";
         }
         std::cout << group.name << ": " << agree << " of " << runs << " random programs agree\n";
     }
+    return differing;
 }
 
 // Whole programs: every code but those of the function cores and the logical
 // operations (arithmetic on their digits above 9 is not modelled), numbers
 // typed in steps, indirect forms through every register, loops, subroutines,
 // jumps, tests, stops and errors mid-program (tools/reference/random_programs).
-TEST(Reference, WholeProgramsAgreeWithTheSimulator) {
-    if (reference_driver() == nullptr)
-        GTEST_SKIP() << "set BRINDLEMARK_REFERENCE_DRIVER to the driver tools/reference builds";
+int compare_whole_programs(const std::string& driver, int runs) {
     std::mt19937 random(2027);
-    const int runs = runs_per_group();
     int agree = 0, compared = 0;
     while (compared < runs) {
         const RandomProgram program = random_program(random, ProgramMix::without_logic);
@@ -191,14 +184,40 @@ TEST(Reference, WholeProgramsAgreeWithTheSimulator) {
             continue;
         ++compared;
         const auto got = model_output(script);
-        const auto expected = reference_output(run_script(program, 50 + 10 * std::atol(report.c_str() + steps + 6)));
+        const auto expected =
+            reference_output(driver, run_script(program, 50 + 10 * std::atol(report.c_str() + steps + 6)));
         if (expected == got) {
             ++agree;
             continue;
         }
-        ADD_FAILURE() << describe(program) << differing_lines(expected, got);
+        std::cout << describe(program) << differing_lines(expected, got) << "\n";
     }
     std::cout << "whole programs: " << agree << " of " << compared << " agree\n";
+    return compared - agree;
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::string driver;
+    int runs = 20;
+    if (const char* from_environment = std::getenv("BRINDLEMARK_REFERENCE_DRIVER")) driver = from_environment;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--driver") == 0 && i + 1 < argc) {
+            driver = argv[++i];
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            runs = std::atoi(argv[++i]);
+        } else {
+            std::cerr << "usage: brindlemark_reference_check --driver PATH [--runs N]\n";
+            return 2;
+        }
+    }
+    if (driver.empty()) {
+        std::cerr << "brindlemark_reference_check: give the reference driver with --driver or "
+                     "BRINDLEMARK_REFERENCE_DRIVER\n";
+        return 2;
+    }
+    const int differing = compare_groups(driver, runs) + compare_whole_programs(driver, runs);
+    std::cout << (differing == 0 ? "all agree" : std::to_string(differing) + " differ") << "\n";
+    return differing == 0 ? 0 : 1;
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+class Target : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    ProcessResult brindlemark(const std::vector<std::string>& arguments) {
+        return run_process(BRINDLEMARK_EXECUTABLE, arguments, folder.path().string(), ErrorOutput::captured,
+                           "/dev/null");
+    }
+};
+
+std::string steps(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "NOP\n";
+    return text;
+}
+
+// What each target lets a program do, from the option or the source's own line.
+TEST_F(Target, TheModelDecidesWhatCompiles) {
+    folder.write("frac.txt", "5\nFRAC\nR/S\n");
+    folder.write("named.txt", "; target: mk54\n5\nFRAC\n");
+    folder.write("e.txt", "5\nSTO E\nCX\nRCL 0\nR/S\n");
+    folder.write("98.txt", steps(98));
+    folder.write("99.txt", steps(99));
+    folder.write("unknown.txt", "1\n;target:  mk62\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{"compile", "frac.txt", "-o", "-"}, 0, "frac.txt: 3 steps\n"},
+        {{"compile", "frac.txt", "-o", "-", "--target", "mk52"}, 0, "frac.txt: 3 steps\n"},
+        {{"compile", "frac.txt", "-o", "-", "--target", "mk54"},
+         1,
+         "frac.txt:2: error: K FRAC (code 35) is not a key of the MK-54\n"},
+        {{"compile", "frac.txt", "-o", "-", "--target", "b3-34"},
+         1,
+         "frac.txt:2: error: K FRAC (code 35) is not a key of the B3-34\n"},
+        {{"compile", "named.txt", "-o", "-"}, 1, "named.txt:3: error: K FRAC (code 35) is not a key of the MK-54\n"},
+        // The option wins over the source's line.
+        {{"compile", "named.txt", "-o", "-", "--target", "mk61"}, 0, "named.txt: 2 steps\n"},
+        {{"compile", "e.txt", "-o", "-", "--target", "mk54"},
+         0,
+         "e.txt:2: warning: register E is register 0 on the MK-54: STO e uses R0\ne.txt: 5 steps\n"},
+        {{"compile", "e.txt", "-o", "-", "--target", "mk54", "--warnings-as-errors"},
+         1,
+         "e.txt:2: warning: register E is register 0 on the MK-54: STO e uses R0\n"
+         "e.txt: warnings treated as errors, nothing written\n"},
+        {{"compile", "98.txt", "-o", "-", "--target", "mk54"}, 0, "98.txt: 98 steps\n"},
+        {{"compile", "99.txt", "-o", "-", "--target", "mk54"},
+         1,
+         "99.txt:99: error: the program has 99 steps, the MK-54 holds 98\n"},
+        {{"compile", "99.txt", "-o", "-"}, 0, "99.txt: 99 steps\n"},
+        {{"compile", "unknown.txt", "-o", "-"},
+         1,
+         "unknown.txt:2: error: unknown target 'mk62' (mk61, mk52, mk54 or b3-34)\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = brindlemark(c.arguments);
+        std::string shown;
+        for (const std::string& word : c.arguments) shown += word + " ";
+        EXPECT_EQ(result.exit_code, c.exit_code) << shown;
+        EXPECT_EQ(result.err, c.err) << shown;
+    }
+    const auto refused = brindlemark({"compile", "frac.txt", "--target", "mk62"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_NE(refused.err.find("unknown target 'mk62' (mk61, mk52, mk54 or b3-34)"), std::string::npos);
+}
+
+// The listing of a smaller model writes its keys as its keyboard labels them.
+TEST_F(Target, TheListingUsesTheModelsKeyLabels) {
+    folder.write("keys.txt", "STO 1\nRCL 2\nSTO (3)\nRCL (a)\nSIN\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string keys;  // the five steps' keys, joined by "|"
+    };
+    const std::vector<Case> cases{
+        {{"--target", "mk54"}, "x\u2192\u041F 1|\u041F\u2192x 2|\u041A x\u2192\u041F 3|\u041A \u041F\u2192x a|F sin"},
+        {{"--target", "b3-34"}, "x\u2192\u041F 1|\u041F\u2192x 2|\u041A x\u2192\u041F 3|\u041A \u041F\u2192x a|F sin"},
+        {{"--target", "mk61", "--keys", "cyrillic"},
+         "\u041F 1|\u0418\u041F 2|\u041A \u041F 3|\u041A \u0418\u041F a|F sin"},
+        {{"--target", "mk61"}, "STO 1|RCL 2|K STO 3|K RCL a|F SIN"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"compile", "keys.txt", "-o", "-"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = brindlemark(arguments);
+        std::string keys;
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() < 16 || line.substr(0, 2) != "  " || line[5] != ' ' || !std::isdigit(line[2])) continue;
+            std::string key = line.substr(16);
+            while (!key.empty() && (key.back() == ' ' || key.back() == '\r')) key.pop_back();
+            keys += (keys.empty() ? "" : "|") + key;
+        }
+        EXPECT_EQ(keys, c.keys) << c.arguments[1] << "\n" << result.out;
+    }
+}
+
+// The model runs with its own memory and registers: E is R0, a key it
+// lacks stops the program with ЕГГОГ, the state has fourteen registers.
+TEST_F(Target, RunAndTestOnTheModel) {
+    folder.write("e.txt", "5\nSTO E\nCX\nRCL 0\nR/S\n; check: RTN R/S => 5\n");
+    folder.write("named.txt", "; target: b3-34\n5\nSTO E\nCX\nRCL 0\nR/S\n; check: RTN R/S => 5\n");
+    const auto mk61 = brindlemark({"run", "e.txt"});
+    EXPECT_EQ(mk61.out, "0.\n");
+    const auto mk54 = brindlemark({"run", "e.txt", "--target", "mk54"});
+    EXPECT_EQ(mk54.out, "5.\n");
+    EXPECT_EQ(mk54.err, "e.txt:2: warning: register E is register 0 on the MK-54: STO e uses R0\n");
+    EXPECT_EQ(brindlemark({"run", "named.txt"}).out, "5.\n");
+
+    const auto state = brindlemark({"run", "--codes", "05 35 50", "--target", "mk54", "--state"});
+    EXPECT_EQ(state.exit_code, 0);
+    EXPECT_TRUE(state.out.starts_with("\xD0\x95\xD0\x93\xD0\x93\xD0\x9E\xD0\x93\n")) << state.out;  // ЕГГОГ
+    EXPECT_NE(state.out.find("\nRd = "), std::string::npos) << state.out;
+    EXPECT_EQ(state.out.find("\nRe = "), std::string::npos) << state.out;
+    const auto too_long = brindlemark({"run", "--codes", std::string(99 * 2, '0'), "--target", "mk54"});
+    EXPECT_EQ(too_long.exit_code, 1);
+    EXPECT_EQ(too_long.err, "brindlemark: a program holds at most 98 steps on the MK-54\n");
+
+    const auto on_mk61 = brindlemark({"test", "e.txt"});
+    EXPECT_EQ(on_mk61.out, "0 passed, 1 failed\n");
+    const auto on_mk54 = brindlemark({"test", "e.txt", "--target", "mk54"});
+    EXPECT_EQ(on_mk54.out, "1 passed, 0 failed\n");
+    EXPECT_EQ(brindlemark({"test", "named.txt"}).out, "1 passed, 0 failed\n");
+}
+
+// Converted for a target, a program is checked against it and names it, so
+// that compiling the source again takes the same model.
+TEST_F(Target, ImportAndDecompileNameTheTarget) {
+    const auto decompiled = brindlemark({"decompile", "054E50", "--target", "mk54", "-o", "e.txt"});
+    EXPECT_EQ(decompiled.exit_code, 0);
+    EXPECT_TRUE(folder.read("e.txt").starts_with("; target: mk54")) << folder.read("e.txt");
+    EXPECT_EQ(brindlemark({"run", "e.txt"}).out, "5.\n");
+    EXPECT_FALSE(brindlemark({"decompile", "054E50", "-o", "-"}).out.starts_with(";"));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    folder.write("frac.hex", "05 35 50\n");
+    const std::vector<Case> refused{
+        {{"decompile", "0535", "--target", "b3-34"},
+         "brindlemark: decompile: step 1: code 35 is not a key of the B3-34\n"},
+        {{"decompile", std::string(99 * 2, '1'), "--target", "mk54"},
+         "brindlemark: decompile: 99 steps, a program holds at most 98 on the MK-54\n"},
+        {{"import", "frac.hex", "--target", "mk54"},
+         "brindlemark: frac.hex: step 1: code 35 is not a key of the MK-54\n"},
+    };
+    for (const Case& c : refused) {
+        const auto result = brindlemark(c.arguments);
+        EXPECT_EQ(result.exit_code, 1) << c.arguments[1];
+        EXPECT_EQ(result.err, c.err) << c.arguments[1];
+    }
+    EXPECT_EQ(brindlemark({"import", "frac.hex"}).exit_code, 0);
+}
+
+}  // namespace

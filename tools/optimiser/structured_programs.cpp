@@ -1,0 +1,66 @@
+#include "tools/optimiser/structured_programs.h"
+
+#include <iterator>
+
+namespace {
+
+const char* pick(std::mt19937& random, const char* const* words, std::size_t count) { return words[random() % count]; }
+
+template <std::size_t N>
+const char* pick(std::mt19937& random, const char* const (&words)[N]) {
+    return pick(random, words, N);
+}
+
+std::string block(std::mt19937& random, int depth);
+
+std::string test(std::mt19937& random) {
+    static const char* const kTests[] = {"X<0", "X=0", "X>=0", "X<>0"};
+    return pick(random, kTests);
+}
+
+std::string word(std::mt19937& random) {
+    static const char* const kWords[] = {
+        "@1",       "@2",      "@3",    "@4",    "=1",  "=2",    "=3",   "=4",  "@7",  "=7",    "+",     "-",
+        "*",        "/",       "X<>Y",  "ENTER", "CX",  "CHS",   "1",    "2",   "3",   "0",     "$10",   "$0.50",
+        "$1000000", "$-0.001", "$100",  "LASTX", "ROT", "X^2",   "SQRT", "1/X", "ABS", "INT",   "FRAC",  "MAX",
+        "STOP",     "SUM 2",   "MUL 3", "SUM 4", "NOP", "$2 =0", "@0",   "PI",  "SGN", "$1E50", "$2E-60"};
+    return pick(random, kWords);
+}
+
+std::string statement(std::mt19937& random, int depth) {
+    switch (depth > 2 ? 0 : random() % 12) {
+        case 1:
+            return "IF(" + test(random) + ")THEN " + block(random, depth + 1) +
+                   (random() % 2 ? " ELSE " + block(random, depth + 1) : "") + " ENDIF";
+        case 2:
+            return "DO " + block(random, depth + 1) + " WHILE(" + test(random) + ") " + block(random, depth + 1) +
+                   " LOOP";
+        case 3: return "REPEAT " + block(random, depth + 1) + " UNTIL(" + test(random) + ")";
+        case 4: return "$" + std::to_string(2 + random() % 3) + " =0 FOR 0 " + block(random, depth + 1) + " NEXT";
+        // A loop counted down by hand, which F L may keep.
+        case 5:
+            return "$" + std::to_string(2 + random() % 4) + " =5 REPEAT " + block(random, depth + 1) +
+                   " @5 1 - =5 UNTIL(X=0)";
+        case 6: return "GOSUB sub";
+        case 7: return "GOTO end";
+        case 8: return "IF(" + test(random) + ")THEN GOTO end ENDIF";
+        default: return word(random);
+    }
+}
+
+std::string block(std::mt19937& random, int depth) {
+    std::string text;
+    for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) text += statement(random, depth) + " ";
+    return text;
+}
+
+}  // namespace
+
+std::string random_structured_program(std::mt19937& random) {
+    std::string source;
+    if (random() % 3 == 0) source += "; scratch: Y Z T X1\n";
+    if (random() % 4 == 0) source += "; entry:\n";
+    source += block(random, 0) + "\nend: STOP GOTO end\nsub: " + block(random, 2) + " RTN\n";
+    if (random() % 2 == 0) source += "hand: " + block(random, 2) + " GOSUB sub RTN\n";
+    return source;
+}
