@@ -94,6 +94,7 @@ void mark_stops(const Program& program, FlowAnalysis& flow) {
 // On the paths without return stacks, which are more than the exact ones.
 void find_unshowable(const Program& program, FlowAnalysis& flow) {
     flow.unshowable = unshowable_locations(program, flow.successors, flow.entry);
+    flow.negative_zero = negative_zero_locations(program, flow.successors, flow.entry);
 }
 
 // A number may be being typed where an instruction starts: at step 00 (B/O
@@ -236,6 +237,7 @@ FlowAnalysis analyse_flow(const Program& program) {
     flow.may_stop.assign(static_cast<std::size_t>(count), false);
     flow.typing_possible.assign(static_cast<std::size_t>(count) + 1, true);
     flow.unshowable.assign(static_cast<std::size_t>(count) + 1, kValueLocations);
+    flow.negative_zero.assign(static_cast<std::size_t>(count) + 1, kValueLocations);
 
     std::vector<int> entries;
     if (count > 0) entries.push_back(0);

@@ -38,6 +38,8 @@ struct FlowAnalysis {
     // Per instruction (and the end): the locations that may hold a value the
     // display cannot show where it starts (analysis/value_classes.h).
     std::vector<LocationSet> unshowable;
+    // Per instruction (and the end): the locations that may hold a negative zero where it starts.
+    std::vector<LocationSet> negative_zero;
     // Per instruction: a number may be being typed when it starts (after a
     // digit, at step 00, or after a stop, where a number typed by hand goes on).
     std::vector<bool> typing_possible;

@@ -174,6 +174,10 @@ void check_indirect_registers(const Steps& s, Findings& found) {
             if (direct_register(s.code(p), kRecallHigh) == r) read_at = p;
         if (read_at < 0) continue;
         const char* change = r <= 3 ? "subtracts 1 from " : "adds 1 to ";
+        const auto test_form = [](std::uint8_t code) {
+            const int high = code >> 4;
+            return high == 0x7 || high == 0x9 || high == 0xC || high == 0xE;
+        };
         for (int p = 0; p < s.count(); ++p) {
             if (!indirect_through(s.code(p), r)) continue;
             const int high = s.code(p) >> 4;
@@ -181,7 +185,8 @@ void check_indirect_registers(const Steps& s, Findings& found) {
             const std::string keys = step_keys(s.code(p));
             add(found, pointer ? Severity::note : Severity::warning,
                 pointer ? "pointer-auto-incremented" : "indirect-changes-register",
-                keys + " " + change + register_name(r) + " before it uses it, and the program also reads " +
+                keys + " " + change + register_name(r) +
+                    (test_form(s.code(p)) ? " when it jumps" : " before it uses it") + ", and the program also reads " +
                     register_name(r) + " as a value (step " + two_digits(s.address(read_at)) + ")",
                 s.source(p));
         }
@@ -239,11 +244,28 @@ void check_indirect_targets(const Steps& s, Findings& found) {
     }
 }
 
+bool ever_set(const Steps& s, int r) {
+    for (int q = 0; q < s.count(); ++q) {
+        const std::uint8_t code = s.code(q);
+        if (direct_register(code, kStoreHigh) == r || indirect_through(code, r) || (code >> 4) == kKStoreHigh)
+            return true;
+    }
+    return false;
+}
+
 // A counter of 0 goes below 0 at the first pass: the loop then runs about 10^8 times.
 void check_loop_counters_zero(const Steps& s, Findings& found) {
     for (int p = 0; p < s.count(); ++p) {
         const int r = code_facts(s.code(p)).loop_register;
         if (r < 0) continue;
+        if (!ever_set(s, r)) {
+            add(found, Severity::note, "loop-counter-from-keys",
+                step_keys(s.code(p)) + " counts " + register_name(r) +
+                    ", which the program never sets: it counts from what was stored by hand, and from 0 (as on a "
+                    "fresh calculator) about 10^8 times",
+                s.source(p));
+            continue;
+        }
         for (int q = 0; q < s.count(); ++q) {
             if (direct_register(s.code(q), kStoreHigh) != r) continue;
             const auto x = typed_number_before(s, q);

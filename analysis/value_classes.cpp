@@ -223,3 +223,104 @@ std::vector<LocationSet> unshowable_locations(const Program& program, const std:
     for (const Levels& levels : in) sets.push_back(unshowable_set(levels));
     return sets;
 }
+
+namespace {
+
+// X after the step may be a negative zero, from X and Y before it; none where X comes from its sources.
+std::optional<bool> negative_zero_x(Handler handler, bool x, bool y) {
+    switch (handler) {
+        // What computes may give -0 ({x} of -3); so may /-/ of X.
+        case Handler::exact_unary:
+        case Handler::logical:
+        case Handler::larger:
+        case Handler::random_number:
+        case Handler::unsupported:
+        case Handler::change_sign:
+        case Handler::enter_exponent: return true;
+        // √, x² and 1/x give -0 of -0 only.
+        case Handler::arithmetic_unary: return x;
+        // A number typed ends as +0 where it is 0.
+        case Handler::digit:
+        case Handler::point: return false;
+        // RCL recalls a value normalised; arithmetic and the functions give 0 as +0 (-3 x 0,
+        // sin of -0); CX and π are no -0.
+        case Handler::binary:
+        case Handler::raise:
+        case Handler::unary:
+        case Handler::unary_angle:
+        case Handler::recall:
+        case Handler::indirect_recall:
+        case Handler::clear_x:
+        case Handler::push_pi: return false;
+        case Handler::enter:
+        case Handler::recall_last_x:
+        case Handler::swap:
+        case Handler::rotate:
+        case Handler::copy_y:
+        case Handler::nothing:
+        case Handler::error:
+        case Handler::stop:
+        case Handler::go_to:
+        case Handler::go_sub:
+        case Handler::return_from_subroutine:
+        case Handler::test:
+        case Handler::loop:
+        case Handler::hang:
+        case Handler::store:
+        case Handler::indirect_test:
+        case Handler::indirect_go_to:
+        case Handler::indirect_go_sub:
+        case Handler::indirect_store: return std::nullopt;
+    }
+    return x || y;
+}
+
+}  // namespace
+
+std::vector<LocationSet> negative_zero_locations(const Program& program,
+                                                 const std::vector<std::vector<int>>& successors,
+                                                 const std::vector<bool>& entry) {
+    const int count = static_cast<int>(program.instructions.size());
+    std::vector<bool> has_predecessor(static_cast<std::size_t>(count) + 1, false);
+    for (const auto& list : successors)
+        for (const int s : list) has_predecessor[static_cast<std::size_t>(s)] = true;
+    std::vector<LocationSet> in(static_cast<std::size_t>(count) + 1, 0);
+    // Reached in ways not followed here (a computed jump): anything.
+    for (int p = 0; p < count; ++p)
+        if (!entry[static_cast<std::size_t>(p)] && !has_predecessor[static_cast<std::size_t>(p)])
+            in[static_cast<std::size_t>(p)] = kValueLocations;
+    // A number a person keys in ends as +0, not -0 (so also one stored by hand): a start by
+    // hand finds a -0 only where a stop of an earlier run left one.
+    LocationSet at_stops = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        at_stops |= in[static_cast<std::size_t>(count)];
+        for (int p = 0; p < count; ++p)
+            if (entry[static_cast<std::size_t>(p)] &&
+                (in[static_cast<std::size_t>(p)] | at_stops) != in[static_cast<std::size_t>(p)]) {
+                in[static_cast<std::size_t>(p)] |= at_stops;
+                changed = true;
+            }
+        for (int p = 0; p < count; ++p) {
+            const std::uint8_t code = program.instructions[static_cast<std::size_t>(p)].code;
+            const StepEffect& effect = step_effect(code);
+            const LocationSet before = in[static_cast<std::size_t>(p)];
+            LocationSet out = 0;
+            for (int l = 0; l < kLocationCount; ++l)
+                if (is_value_location(l) && (effect.sources[static_cast<std::size_t>(l)] & before))
+                    out |= location_bit(l);
+            const auto x = negative_zero_x(code_row(code).handler, (before & location_bit(kX)) != 0,
+                                           (before & location_bit(kY)) != 0);
+            if (x) out = *x ? out | location_bit(kX) : out & ~location_bit(kX);
+            if (stops_for_keys(code)) at_stops |= out;
+            for (const int s : successors[static_cast<std::size_t>(p)]) {
+                LocationSet& slot = in[static_cast<std::size_t>(s)];
+                if ((slot | out) != slot) {
+                    slot |= out;
+                    changed = true;
+                }
+            }
+        }
+    }
+    return in;
+}

@@ -25,3 +25,10 @@ bool shows_x(std::uint8_t code);
 
 // X after the step's own work, before it is shown, may be such a value.
 bool unshowable_x_after(std::uint8_t code, LocationSet before);
+
+// Per position (and the end, last): the locations that may hold a negative
+// zero where the instruction starts ({x} of -3 is -0). RCL recalls one as 0,
+// so a register that holds X's -0 does not give X back.
+std::vector<LocationSet> negative_zero_locations(const Program& program,
+                                                 const std::vector<std::vector<int>>& successors,
+                                                 const std::vector<bool>& entry);

@@ -150,6 +150,10 @@ CommandAction define_run(CLI::App& command) {
     command.add_flag("--stops", request->stops, "the display at every stop");
     command.add_flag("--state", request->state, "the stack and the fifteen registers at the end");
     add_target_option(command, request->target);
+    command
+        .add_option("--save-state", request->save_state,
+                    "write where the run stopped to a state file (.mks), which run, test and import read")
+        ->type_name("FILE");
     command.add_flag("--trace", request->trace, "every step on standard error, with its time on a calculator");
     command.add_flag("--time", request->time, "how long the runs take on a calculator");
     add_seed_option(command, request->seed);

@@ -121,13 +121,16 @@ std::vector<std::uint8_t> step_bytes(const CompileResult& result) {
     return bytes;
 }
 
-// The keys of each step as the listing shows them.
-std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrillic, bool grid) {
+// The keys of each step as the listing shows them; the smaller models' in their own labels.
+std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrillic, bool grid,
+                                        CalculatorModel model = CalculatorModel::mk61) {
     std::vector<std::string> keys;
     for (const Step& step : result.steps) {
         std::string text = step.keys;
         if (step.kind == StepKind::address) {
             if (grid) text = address_text(step.code);
+        } else if (is_small_model(model)) {
+            text = model_keys(step.code, model);
         } else if (cyrillic) {
             text = cyrillic_keys(step.code);
         }
@@ -150,16 +153,17 @@ std::vector<std::string> step_time_texts(const CompileResult& result) {
 }
 
 // What the compile writes in place of the listing, and the default name's extension.
-std::string compiled_output(const CompileRequest& request, const CompileResult& result) {
+std::string compiled_output(const CompileRequest& request, const CompileResult& result, CalculatorModel model) {
     if (request.format == CompiledFormat::hex) return hex_dump_text(step_bytes(result));
     if (request.format == CompiledFormat::pmk) return pmk_text(step_bytes(result));
-    const bool cyrillic = request.keys == KeyLabels::cyrillic, grid = request.layout == ListingLayout::grid;
-    if (grid) return grid_text(step_keys_text(result, cyrillic, true));
+    const bool cyrillic = request.keys == KeyLabels::cyrillic || is_small_model(model);
+    const bool grid = request.layout == ListingLayout::grid;
+    if (grid) return grid_text(step_keys_text(result, cyrillic, true, model));
     if (request.times) {
-        const std::vector<std::string> keys = step_keys_text(result, cyrillic, false);
+        const std::vector<std::string> keys = step_keys_text(result, cyrillic, false, model);
         return listing_text(result, cyrillic ? &keys : nullptr, step_time_texts(result));
     }
-    if (cyrillic) return listing_text(result, step_keys_text(result, true, false));
+    if (cyrillic) return listing_text(result, step_keys_text(result, true, false, model));
     return listing_text(result);
 }
 
@@ -286,7 +290,8 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
     // Both outputs are known before either is written: one never takes the other's place.
     if (request.c3_requested && steps <= static_cast<std::size_t>(kProgramSteps) && same_output(c3, listing))
         return fail(err, "'" + c3 + "' is the listing as well: the C3 file would replace it");
-    if (!write_output(listing, compiled_output(request, result), {request.source}, out, error)) return fail(err, error);
+    if (!write_output(listing, compiled_output(request, result, model), {request.source}, out, error))
+        return fail(err, error);
     if (optimised && request.explain) err << optimisation_explanation(*optimised, shown_name);
     std::string summary =
         shown_name + ": " + (optimised ? optimisation_summary(*optimised) : std::to_string(steps) + " steps");

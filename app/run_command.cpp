@@ -1,7 +1,10 @@
 #include "app/run_command.h"
 
+#include <limits>
+
 #include "app/exit_codes.h"
 #include "app/program_loading.h"
+#include "app/state_files.h"
 #include "calculator/display.h"
 #include "calculator/key_run.h"
 #include "calculator/keys.h"
@@ -105,6 +108,35 @@ void print_state(std::ostream& out, const Calculator& calculator) {
         out << format_register(register_name(r), calculator.register_value(r), calculator.register_doubt(r)) << "\n";
 }
 
+// The checks of a state file, each from the state it keeps (its angle mode
+// too); the failures counted, the passes added to passed.
+int run_state_file_checks(const std::string& path, const std::string& text, const std::vector<CheckLine>& checks,
+                          std::ostream& err, int& passed) {
+    std::string error;
+    const auto state = read_state_file(text, error);
+    if (!state) {
+        err << "brindlemark: " << path << ": " << error << "\n";
+        return 1;
+    }
+    int failed = 0;
+    const Calculator start = calculator_from(*state);
+    for (const CheckLine& found : checks) {
+        std::optional<std::string> failure = found.error;
+        if (found.error.empty()) {
+            CheckRunner runner(start, found.check);
+            runner.advance(std::numeric_limits<std::uint64_t>::max());
+            failure = runner.failure();
+        }
+        if (failure) {
+            err << path << ":" << found.line << ": " << *failure << "\n";
+            ++failed;
+        } else {
+            ++passed;
+        }
+    }
+    return failed;
+}
+
 }  // namespace
 
 int run_command(const RunRequest& request, std::ostream& out, std::ostream& err) {
@@ -121,20 +153,31 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
         path = key_words.front();
         key_words.erase(key_words.begin());
     }
-    if (key_words.empty()) key_words = {"RTN", "R/S"};
+    // A state file goes on from where it was kept: R/S unless other keys are given.
+    std::string error, bytes;
+    std::optional<StateFile> state;
+    if (!request.codes && read_program_file(path, bytes, error) && is_state_file(bytes)) {
+        state = read_state_file(bytes, error);
+        if (!state) {
+            err << "brindlemark: " << path << ": " << error << "\n";
+            return kExitRunFailed;
+        }
+    }
+    if (key_words.empty()) key_words = state ? std::vector<std::string>{"R/S"} : std::vector<std::string>{"RTN", "R/S"};
     std::string bad_key;
     const auto keys = parse_keys(key_words, bad_key);
     if (!keys) return usage_error(err, "unknown key '" + bad_key + "'");
     presses.insert(presses.end(), keys->begin(), keys->end());
-    std::string error;
-    const auto program = load(request, path, error);
+    error.clear();
+    const auto program = state ? std::optional<LoadedProgram>(LoadedProgram{state->codes, {}, {}, state->model, {}})
+                               : load(request, path, error);
     if (!program) {
         err << "brindlemark: " << error << "\n";
         return kExitRunFailed;
     }
     for (const std::string& warning : program->warnings) err << warning << "\n";
-    Calculator calculator(program->model);
-    prepare(calculator, *program, request.angle);
+    Calculator calculator = state ? calculator_from(*state) : Calculator(program->model);
+    if (!state) prepare(calculator, *program, request.angle);
     calculator.set_random_seed(request.seed);
     if (request.trace)
         calculator.set_step_observer([&](int counter, int cell, std::uint8_t code) {
@@ -154,6 +197,18 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     if (result.end != KeysEnd::done)
         err << "brindlemark: " << result.message
             << (result.end == KeysEnd::budget ? " (--max-steps sets the limit)" : "") << "\n";
+    if (!request.save_state.empty()) {
+        const std::string source = state ? state->source : request.codes ? std::string() : path;
+        std::error_code cause;
+        if (!request.codes && same_file(request.save_state, path)) {
+            err << "brindlemark: '" << request.save_state << "' is an input: it would be replaced by the output\n";
+            return kExitRunFailed;
+        }
+        if (!replace_file_whole(request.save_state, state_file_text(state_of(calculator, source)), cause)) {
+            err << "brindlemark: cannot write '" << request.save_state << "': " << cause.message() << "\n";
+            return kExitRunFailed;
+        }
+    }
     return exit_code_of(result.end);
 }
 
@@ -173,6 +228,10 @@ int test_command(const TestRequest& request, std::ostream& out, std::ostream& er
             err << path << ":" << comment.line << ": warning: " << comment.error << "\n";
         if (checks.empty()) {
             err << "brindlemark: " << path << ": no checks, skipped\n";
+            continue;
+        }
+        if (is_state_file(text)) {
+            failed += run_state_file_checks(path, text, checks, err, passed);
             continue;
         }
         const auto program = load_program_bytes(path, text, error, request.target);

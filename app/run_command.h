@@ -22,6 +22,7 @@ struct RunRequest {
     std::uint64_t seed = 0;  // --seed: К СЧ's sequence
     std::uint64_t budget = kDefaultStepBudget;
     std::optional<CalculatorModel> target;  // --target; else the one the source names, else the MK-61
+    std::string save_state;                 // --save-state: the state file written where the run stopped
 };
 
 // Runs the program on the calculator model; the final display on out, the

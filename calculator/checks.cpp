@@ -228,6 +228,18 @@ CheckRunner::CheckRunner(std::span<const std::uint8_t> codes, const Check& check
     keys_.emplace(std::move(*keys), budget);
 }
 
+CheckRunner::CheckRunner(const Calculator& start, const Check& check, std::uint64_t budget)
+    : check_(check), calculator_(start) {
+    std::string bad_key;
+    auto keys = parse_keys(check.keys, bad_key);
+    if (!keys) {
+        failure_ = "unknown key '" + bad_key + "'";
+        done_ = true;
+        return;
+    }
+    keys_.emplace(std::move(*keys), budget);
+}
+
 bool CheckRunner::advance(std::uint64_t steps) {
     if (done_) return true;
     if (!keys_->advance(calculator_, steps)) return false;

@@ -58,6 +58,10 @@ public:
     CheckRunner(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget = kDefaultStepBudget,
                 std::uint64_t seed = 0, CalculatorModel model = CalculatorModel::mk61);
 
+    // From a calculator as it stands (a state kept in a file): its program,
+    // values and angle mode; the check's keys go on from there.
+    CheckRunner(const Calculator& start, const Check& check, std::uint64_t budget = kDefaultStepBudget);
+
     // Goes on for at most steps more program steps; true once the result is known.
     bool advance(std::uint64_t steps);
     bool done() const { return done_; }

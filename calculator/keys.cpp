@@ -61,8 +61,8 @@ std::optional<int> goto_address(const std::string& word) {
 
 // The register instructions a key can do: STO, RCL and their K forms, registers 0 to 14.
 bool is_register_key(std::uint8_t code) {
-    const int high = code >> 4;
-    return (high == 0x4 || high == 0x6 || high == 0xB || high == 0xD) && (code & 15) != 15;
+    const StepCode& step = step_code(code);
+    return (step.mnemonic == "STO" || step.mnemonic == "RCL") && step.register_digit != 15;
 }
 
 // A step a key does in automatic mode: the named codes up to 3F, and К НОП.

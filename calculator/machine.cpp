@@ -74,6 +74,17 @@ void Calculator::set_register(int r, Decimal value) {
     doubts_.registers[static_cast<std::size_t>(kept_in(r))] = Doubt{};
 }
 
+void Calculator::set_stack(const Decimal& x, const Decimal& y, const Decimal& z, const Decimal& t, const Decimal& x1) {
+    x_ = x;
+    y_ = y;
+    z_ = z;
+    t_ = t;
+    x1_ = x1;
+    doubts_.x = doubts_.y = doubts_.z = doubts_.t = doubts_.x1 = Doubt{};
+    lift_ = true;
+    show_x();
+}
+
 void Calculator::load_program(const std::uint8_t* codes, int count) {
     program_.fill(0);
     const int steps = model_facts(model_).steps;

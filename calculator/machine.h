@@ -93,6 +93,10 @@ public:
     const Decimal& last_x() const { return x1_; }
     const Decimal& register_value(int r) const { return registers_[static_cast<std::size_t>(kept_in(r))]; }
     void set_register(int r, Decimal value);
+    // The stack as a state file gives it; the display shows X.
+    void set_stack(const Decimal& x, const Decimal& y, const Decimal& z, const Decimal& t, const Decimal& x1);
+    // The counter, as where a run stopped: the program goes on from there.
+    void set_program_counter(int address) { pc_ = address; }
     // The doubt of each value, and the worst doubt of a value a test, loop or
     // indirect jump of the program went by.
     Doubt x_doubt() const { return doubts_.x; }

@@ -27,6 +27,7 @@ SourceTarget source_target(std::string_view source) {
                 found.model = model_named(word);
                 found.unknown = found.model ? std::string() : std::string(word);
                 found.line = line;
+                found.range = SourceRange{start, end == std::string_view::npos ? source.size() - start : end - start};
                 return found;
             }
         }
@@ -48,20 +49,21 @@ TargetCheck check_for_target(const std::vector<Step>& steps, CalculatorModel mod
         if (step.kind != StepKind::instruction) continue;
         const std::string keys(trimmed(step.keys));
         if (!model_has_code(model, step.code)) {
-            check.error =
-                TargetFinding{step.line, keys + " (code " + hex_code(step.code) + ") is not a key of the " + name};
+            check.error = TargetFinding{
+                step.line, keys + " (code " + hex_code(step.code) + ") is not a key of the " + name, step.source};
             return check;
         }
         const StepCode& code = step_code(step.code);
         const bool register_form =
             code.operand == StepOperand::register_direct || code.operand == StepOperand::register_indirect;
         if (is_small_model(model) && register_form && code.register_digit == 14)
-            check.warnings.push_back(
-                TargetFinding{step.line, "register E is register 0 on the " + name + ": " + keys + " uses R0"});
+            check.warnings.push_back(TargetFinding{
+                step.line, "register E is register 0 on the " + name + ": " + keys + " uses R0", step.source});
     }
     if (is_small_model(model) && steps.size() > static_cast<std::size_t>(facts.steps))
-        check.error =
-            TargetFinding{steps.back().line, "the program has " + std::to_string(steps.size()) + " steps, the " + name +
-                                                 " holds " + std::to_string(facts.steps)};
+        check.error = TargetFinding{steps.back().line,
+                                    "the program has " + std::to_string(steps.size()) + " steps, the " + name +
+                                        " holds " + std::to_string(facts.steps),
+                                    steps.back().source};
     return check;
 }

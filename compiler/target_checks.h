@@ -14,6 +14,7 @@ struct SourceTarget {
     std::optional<CalculatorModel> model;
     std::string unknown;  // the word of a target line that names no model
     int line = 0;         // the target line's number, counting from 1
+    SourceRange range{};  // and its bytes
 };
 SourceTarget source_target(std::string_view source);
 
@@ -24,6 +25,7 @@ SourceTarget source_target(std::string_view source);
 struct TargetFinding {
     int line = 0;  // the source line of the step; 0 for the program as a whole
     std::string message;
+    SourceRange range{};  // the word that made the step
 };
 struct TargetCheck {
     std::optional<TargetFinding> error;

@@ -301,6 +301,23 @@ std::optional<std::uint8_t> key_address(std::string_view word) {
 
 // ---- Writing ---------------------------------------------------------------
 
+std::string model_keys(std::uint8_t code, CalculatorModel model) {
+    std::string keys = cyrillic_keys(code);
+    if (!is_small_model(model)) return keys;
+    const StepCode& step = step_code(code);
+    if (step.operand != StepOperand::register_direct && step.operand != StepOperand::register_indirect) return keys;
+    const bool k = keys.starts_with("К ");
+    const std::string rest = keys.substr(k ? std::string("К ").size() : 0);
+    std::string label;
+    if (rest.starts_with("ИП "))
+        label = "П→x" + rest.substr(std::string("ИП").size());
+    else if (rest.starts_with("П "))
+        label = "x→П" + rest.substr(std::string("П").size());
+    else
+        return keys;
+    return (k ? "К " : "") + label;
+}
+
 std::string cyrillic_keys(std::uint8_t code) {
     const StepCode& step = step_code(code);
     if (step.label.empty()) return unnamed_code_word(code);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/calculator_models.h"
+
 // The calculator's keys by the names people give them: the labels on the
 // calculator itself (Cyrillic, as its keyboard shows them), the Latin names of
 // published listings and other tools, and the source language's words. One
@@ -49,3 +51,8 @@ std::optional<std::uint8_t> key_address(std::string_view folded);
 // them: "ИП 5", "П a", "БП", "С/П", "В↑", "F sin", "К [x]", "К НОП". A code
 // with no keys known gives its byte as "?F3".
 std::string cyrillic_keys(std::uint8_t code);
+
+// The keys of a step as the model's own keyboard labels them: the MK-61's
+// labels, but the MK-54's manual writes the store and recall keys x→П and
+// П→x (К x→П 4, П→x 7); the B3-34 is given the same.
+std::string model_keys(std::uint8_t code, CalculatorModel model);

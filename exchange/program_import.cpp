@@ -2,6 +2,7 @@
 
 #include "exchange/c3_reader.h"
 #include "exchange/listing_reader.h"
+#include "exchange/state_file.h"
 #include "exchange/step_codes.h"
 #include "platform/integer_reading.h"
 #include "platform/text_case.h"
@@ -52,6 +53,21 @@ ImportedSource convert_codes_to_source(std::string_view codes, ConversionStyle s
 
 ImportedSource import_program(std::string_view bytes, bool named_c3, ImportFormat format, std::string_view line_end,
                               std::optional<CalculatorModel> target) {
+    if (format == ImportFormat::automatic && is_state_file(bytes)) {
+        std::string error;
+        int line = 0;
+        const auto state = read_state_file(bytes, error, &line);
+        if (!state) {
+            ImportedSource out = failed(error.substr(error.find(": ") + 2));
+            out.line = line;
+            out.column = 1;
+            return out;
+        }
+        std::string codes;
+        for (const std::uint8_t code : state->codes) codes += hex_code(code);
+        return convert_codes_to_source(without_trailing_empty_cells(codes), ConversionStyle{line_end, false, {}},
+                                       target ? target : std::optional<CalculatorModel>(state->model));
+    }
     if (format == ImportFormat::c3 || (format == ImportFormat::automatic && (named_c3 || read_c3_program(bytes)))) {
         const auto program = read_c3_program(bytes);
         if (!program) return failed("no program in this C3 file");

@@ -1,9 +1,12 @@
 // Any bytes as a source file: the compile never breaks program memory, and its
-// listing is complete after a success and empty after an error.
+// listing is complete after a success and empty after an error; the analysis
+// of what it compiled stays inside the source.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "analysis/diagnostic.h"
 #include "app/compile_command.h"
 #include "compiler/compilation.h"
 #include "compiler/compile_driver.h"
@@ -45,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(core.steps[i].code == c.program[i].code);
         // Lines count as #base says, so any value may appear: the two must agree.
         FUZZ_CHECK(core.steps[i].line == c.program[i].line);
+    }
+
+    // The findings point into the source, with a name --no-warn knows; a fix replaces words of it.
+    for (const ProgramDiagnostic& finding : analyse_program(source, core)) {
+        FUZZ_CHECK(finding.range.end() <= source.size());
+        FUZZ_CHECK(std::find(diagnostic_names().begin(), diagnostic_names().end(), finding.name) !=
+                   diagnostic_names().end());
+        FUZZ_CHECK(!finding.fix || finding.fix->range.end() <= source.size());
     }
 
     const std::string source_path = scratch_file("prog.txt"), listing_path = scratch_file("prog.LST");

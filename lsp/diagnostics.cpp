@@ -1,6 +1,7 @@
 #include "lsp/diagnostics.h"
 
 #include "analysis/diagnostic.h"
+#include "compiler/target_checks.h"
 #include "lsp/client_text.h"
 
 namespace {
@@ -22,6 +23,19 @@ std::vector<SourceDiagnostic> compile_diagnostics(const SourceAnalysis& analysis
     if (!result.ok())
         found.push_back(SourceDiagnostic{result.diagnostic->range, DiagnosticSeverity::error,
                                          client_text(result.diagnostic->message())});
+    // The model the source names for itself: what it lacks, and its register E.
+    const SourceTarget target = source_target(document.text());
+    if (!target.unknown.empty())
+        found.push_back(SourceDiagnostic{target.range, DiagnosticSeverity::error,
+                                         client_text(unknown_target_message(target.unknown))});
+    if (result.ok() && target.model) {
+        const TargetCheck check = check_for_target(result.steps, *target.model);
+        if (check.error)
+            found.push_back(
+                SourceDiagnostic{check.error->range, DiagnosticSeverity::error, client_text(check.error->message)});
+        for (const TargetFinding& warning : check.warnings)
+            found.push_back(SourceDiagnostic{warning.range, DiagnosticSeverity::warning, client_text(warning.message)});
+    }
     for (const ProgramDiagnostic& finding : analyse_program(document.text(), result))
         found.push_back(SourceDiagnostic{finding.range, client_severity(finding.severity), client_text(finding.message),
                                          finding.unnecessary, finding.name});

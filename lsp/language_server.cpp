@@ -97,9 +97,9 @@ std::size_t count_member(const json& object, const char* name) {
     return value.get<std::size_t>();
 }
 
-// A member that may be left out; when given, of the kind wanted.
+// A member that may be left out (or be null); when given, of the kind wanted.
 const json& optional_member(const json& object, const char* name, json::value_t kind, const json& absent) {
-    if (!object.is_object() || !object.contains(name)) return absent;
+    if (!object.is_object() || !object.contains(name) || object[name].is_null()) return absent;
     const json& value = object[name];
     if (value.type() != kind)
         throw RequestError(kInvalidParams, std::string("'") + name + "' is not " +

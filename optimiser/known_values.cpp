@@ -98,8 +98,10 @@ std::optional<AppliedRewrite> drop_recall_of_x(Program& program, const RewriteCo
         if (row.handler != Handler::recall || !(in_x[static_cast<std::size_t>(p)] & (1u << row.register_number)))
             continue;
         if (!context.may_change(program, p) || context.flow.entry[static_cast<std::size_t>(p)]) continue;
-        // RCL shows what it recalls: 0 for a value below 1E-99, a stop for one too large.
-        if (!context.x_showable(p)) continue;
+        // RCL shows what it recalls: 0 for a value below 1E-99, a stop for one too large; and
+        // it recalls a negative zero as 0.
+        if (!context.x_showable(p) || (context.flow.negative_zero[static_cast<std::size_t>(p)] & location_bit(kX)))
+            continue;
         if (context.live_before_changed(program, p + 1) & pushed) continue;
         const ProgramInstruction removed = at(program, p);
         program.remove(p);

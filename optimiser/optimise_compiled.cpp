@@ -1,8 +1,8 @@
 #include "optimiser/optimise_compiled.h"
 
+#include "analysis/entries.h"
 #include "analysis/flow.h"
 #include "calculator/checks.h"
-#include "analysis/entries.h"
 #include "optimiser/optimiser.h"
 #include "optimiser/scratch.h"
 

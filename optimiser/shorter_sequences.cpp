@@ -150,7 +150,10 @@ std::optional<AppliedRewrite> replace_by_shorter_sequence(Program& program, cons
             LocationSet touched = kStackLocations | location_bit(kX1);
             for (const int r : canonical.registers)
                 if (r >= 0) touched |= register_bit(r);
-            const bool unshowable = (context.flow.unshowable[static_cast<std::size_t>(start)] & touched) != 0;
+            // So may a negative zero, which RCL recalls as 0.
+            const bool unshowable = ((context.flow.unshowable[static_cast<std::size_t>(start)] |
+                                      context.flow.negative_zero[static_cast<std::size_t>(start)]) &
+                                     touched) != 0;
             const LocationSet live_after = context.live_before_changed(program, start + length);
             for (const Replacement& replacement : replacements_of(pattern)) {
                 if (unshowable && (shows_or_computes(pattern) ||

@@ -125,6 +125,16 @@ TEST_F(Batch, CompileErrorGivesTheLineOnStandardError) {
     EXPECT_FALSE(folder.exists("prog.C3"));
 }
 
+// The line as an editor shows it, whatever ends the source's lines.
+TEST_F(Batch, CompileErrorLineCountsLinesAsEditorsDo) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        folder.write("prog.txt", "1" + end + "2" + end + "FOO" + end);
+        const auto result = run({"prog.txt", "prog.LST", "2", ""});
+        EXPECT_EQ(result.exit_code, (3 * 256 + 10) & 0xFF) << end.size();
+        EXPECT_EQ(result.err, "Compilation: ERROR at line 3    unknown instruction FOO \n") << end.size();
+    }
+}
+
 TEST_F(Batch, LineFourAloneDecidesAboutTheC3File) {
     folder.write("prog.txt", "#c3 0\r\n5 =5 STOP\r\n");
     EXPECT_EQ(run({"prog.txt", "prog.LST", "2", "prog.C3"}).exit_code, 0);

@@ -175,7 +175,8 @@ Observed run_rewritten(const Program& program, const std::vector<std::pair<int, 
 }
 
 // Values the display cannot show: below 1E-99 a step that shows X makes a true 0
-// of it, from 1E100 on such a step stops with the error display. Each program is
+// of it, from 1E100 on such a step stops with the error display; and a negative
+// zero, which RCL recalls as 0. Each program is
 // one the rewrites once changed; the results are the simulator's.
 TEST(Optimiser, ValuesTheDisplayCannotShowKeepTheRewritesOffThatWouldChangeThem) {
     struct ValueCase {
@@ -208,6 +209,9 @@ TEST(Optimiser, ValuesTheDisplayCannotShowKeepTheRewritesOffThatWouldChangeThem)
         {"@1 @1 * 2 =0\nX<>Y ENTER 4 =0 @0 STOP\n", {{1, "1E60"}}, {"RTN", "R/S"}, kR0, "2"},
         // RCL 4 shows 1E120 and stops: the searched table, which drops it, never met such a register.
         {"; scratch: Y Z T\n@1 X^2 =4 CX @4 LASTX 1 STOP\n", {{1, "1E60"}}, {"RTN", "R/S"}, kX, nullptr},
+        // {x} of -3 is -0, which RCL recalls as 0: dropped, the stop would show -0.
+        {"; scratch: Y Z T\nFRAC =2 @2 X<>Y X<>Y STOP\n", {}, {"-3", "RTN", "R/S"}, kX, "0"},
+        {"; scratch: Y Z T\nFRAC =2 @2 FRAC =3 STOP\n", {}, {"-3", "RTN", "R/S"}, kR0 + 3, "0"},
         // RCL shows what it recalls: dropped, X keeps the value the register's recall shows as 0.
         {"; scratch: Y Z T\n$1E-60 X^2 =3 @3 IF(X<>0)GOTO big\n0 STOP\nbig: 1 STOP\n", {}, {"RTN", "R/S"}, kX, "0"},
     };
@@ -364,7 +368,7 @@ TEST(Optimiser, AProofCutAtItsBoundIsNoProofUnlessUnprovenIsAsked) {
     EXPECT_EQ(kept.steps_after, kept.steps_before);
     EXPECT_TRUE(kept.rewrites.empty());
     ASSERT_EQ(kept.warnings.size(), 1u);
-    EXPECT_EQ(kept.warnings[0], "not proved on the model: 100000 steps a run, " + std::to_string(kept.proof.runs) +
+    EXPECT_EQ(kept.warnings[0], "not proved on the model: 20000 steps a run, " + std::to_string(kept.proof.runs) +
                                     " of " + std::to_string(kept.proof.runs) +
                                     " inputs run on without stopping; the program is written unoptimised (-O "
                                     "--unproven writes it)");
@@ -373,7 +377,7 @@ TEST(Optimiser, AProofCutAtItsBoundIsNoProofUnlessUnprovenIsAsked) {
     EXPECT_LT(written.steps_after, written.steps_before);
     EXPECT_TRUE(written.warnings.empty());
     const std::string summary = optimisation_summary(written);
-    EXPECT_NE(summary.find("; proved to 100000 steps a run, "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("; proved to 20000 steps a run, "), std::string::npos) << summary;
 
     // Too long for the calculator: not proved at all.
     std::string long_source;

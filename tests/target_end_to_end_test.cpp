@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,36 @@ TEST_F(Target, TheModelDecidesWhatCompiles) {
     const auto refused = brindlemark({"compile", "frac.txt", "--target", "mk62"});
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_NE(refused.err.find("unknown target 'mk62' (mk61, mk52, mk54 or b3-34)"), std::string::npos);
+}
+
+// The listing of a smaller model writes its keys as its keyboard labels them.
+TEST_F(Target, TheListingUsesTheModelsKeyLabels) {
+    folder.write("keys.txt", "STO 1\nRCL 2\nSTO (3)\nRCL (a)\nSIN\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string keys;  // the five steps' keys, joined by "|"
+    };
+    const std::vector<Case> cases{
+        {{"--target", "mk54"}, "x\u2192\u041F 1|\u041F\u2192x 2|\u041A x\u2192\u041F 3|\u041A \u041F\u2192x a|F sin"},
+        {{"--target", "b3-34"}, "x\u2192\u041F 1|\u041F\u2192x 2|\u041A x\u2192\u041F 3|\u041A \u041F\u2192x a|F sin"},
+        {{"--target", "mk61", "--keys", "cyrillic"},
+         "\u041F 1|\u0418\u041F 2|\u041A \u041F 3|\u041A \u0418\u041F a|F sin"},
+        {{"--target", "mk61"}, "STO 1|RCL 2|K STO 3|K RCL a|F SIN"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"compile", "keys.txt", "-o", "-"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = brindlemark(arguments);
+        std::string keys;
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() < 16 || line.substr(0, 2) != "  " || line[5] != ' ' || !std::isdigit(line[2])) continue;
+            std::string key = line.substr(16);
+            while (!key.empty() && (key.back() == ' ' || key.back() == '\r')) key.pop_back();
+            keys += (keys.empty() ? "" : "|") + key;
+        }
+        EXPECT_EQ(keys, c.keys) << c.arguments[1] << "\n" << result.out;
+    }
 }
 
 // The model runs with its own memory and registers: E is R0, a key it

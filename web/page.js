@@ -347,6 +347,7 @@
     addressDigits = null;
     keptBeforeKeying = false;
     document.body.dataset.mode = on ? 'program' : 'automatic';
+    showHint();
     showState();
   }
 
@@ -359,6 +360,12 @@
     const before = [1, 2, 3].map((back) => (cell - back >= 0 ? code(calculator.codeAt(cell - back)) : '  '));
     const address = cell < 100 ? String(cell).padStart(2, '0') : `-${cell - 100}`;
     return ` ${before.join(' ')} ${address}`;
+  }
+
+  // What the keyboard waits for; in program mode that it is, and a jump's address digits.
+  function showHint() {
+    const digits = addressDigits ? addressDigits.map((d) => '0123456789-LCГE'[d]).join('').padEnd(2, '_') : '';
+    $('keyboard-hint').textContent = keyboard.hint() || (programMode ? `ПРГ${digits ? ` ${digits}` : ''}` : '');
   }
 
   function programKey(action) {
@@ -375,14 +382,14 @@
       // An address digit: 0 to 9, and , /-/ ВП Сx В↑ for A to E.
       if (code > 0x0E) return;
       addressDigits.push(code);
-      if (addressDigits.length < 2) return;
+      if (addressDigits.length < 2) { showHint(); return; }
       const [high, low] = addressDigits;
       addressDigits = null;
       keyStep(high * 16 + low);
       return;
     }
     // A jump becomes source with its address.
-    if (JUMP_CODES.has(code)) { calculator.keyStep(code); addressDigits = []; showState(); return; }
+    if (JUMP_CODES.has(code)) { calculator.keyStep(code); addressDigits = []; showHint(); showState(); return; }
     keyStep(code);
   }
 
@@ -516,6 +523,16 @@
     const result = module.openFile(bytes, file.name);
     if (!result.ok) { notice(`${file.name}: ${result.message}`, 'error'); return; }
     if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) return;
+    if (result.kind === 'state') {
+      setPower(true);
+      const refused = calculator.openStateFile(new TextDecoder().decode(bytes));
+      if (refused) { notice(`${file.name}: ${refused}; its program is opened as a source.`, 'error'); showTab('source'); return; }
+      angle = calculator.angle();
+      document.querySelector(`input[name="angle"][value="${angle}"]`).checked = true;
+      showState();
+      notice(`Opened ${file.name}: the program, registers, stack and counter of the state file.`);
+      return;
+    }
     const as = { source: 'a source', listing: 'a listing', c3: 'a C3 file' }[result.kind];
     notice(`Opened ${file.name} as ${as}.`);
     showTab('source');
@@ -533,6 +550,11 @@
 
   function save(kind) {
     if (kind === 'source') { download(`${fileName}.txt`, $('source').value); return; }
+    if (kind === 'mks') {
+      if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
+      download(`${fileName}.mks`, calculator.stateFile(`${fileName}.txt`));
+      return;
+    }
     if (kind === 'calculator') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
       download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + $('source').value);
@@ -706,7 +728,7 @@
     program = new module.Program();
     indicator = new Indicator($('indicator'));
     keyboard = new Keyboard($('keyboard'), perform);
-    $('keyboard').addEventListener('keyboard-state', () => { $('keyboard-hint').textContent = keyboard.hint(); });
+    $('keyboard').addEventListener('keyboard-state', showHint);
     runner = new Runner({
       calculator: () => calculator,
       stepSeconds: () => (calculator.lastStepSeconds ? calculator.lastStepSeconds() : 0),

@@ -55,8 +55,9 @@ TEST(MalformedMessages, AMalformedInitializeChangesNothingAndTheRightOneIsTaken)
         EXPECT_EQ(error_code_of(server.handle(request(1, "initialize", params)), 1), -32602) << params;
         // Not initialized: requests are refused as before any initialize.
         EXPECT_EQ(error_code_of(server.handle(request(2, "shutdown", nullptr)), 2), -32002) << params;
-        EXPECT_EQ(error_code_of(server.handle(request(3, "initialize", {{"capabilities", json::object()}})), 3), 0)
-            << params;
+        // Members left out or null are taken as not given.
+        const json right = {{"capabilities", {{"general", nullptr}, {"textDocument", {{"hover", nullptr}}}}}};
+        EXPECT_EQ(error_code_of(server.handle(request(3, "initialize", right)), 3), 0) << params;
     }
 }
 

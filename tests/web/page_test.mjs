@@ -426,6 +426,12 @@ try {
     await settle(page);
     check(`open ${file.split('/').pop()} by ${how}`, compiles && (expected === null || (await shown(page)) === expected),
           `${await page.$eval('#notice', (e) => e.textContent)} ${await shown(page)}`);
+    // The page's Open is import's: the listing's comments and labels, a C3 file's own step count.
+    if (native && !file.endsWith('.txt')) {
+      const imported = spawnSync(native, ['import', file], { encoding: 'utf8' }).stdout.replace(/\r/g, '');
+      check(`open ${file.split('/').pop()} gives the source import writes`,
+            (await source_of(page)).replace(/\r/g, '') === imported, `${await source_of(page)} vs ${imported}`);
+    }
   }
   await page.evaluate(() => {
     const transfer = new DataTransfer();
@@ -530,6 +536,36 @@ try {
     check(`open ${file.split('/').pop()}: ${expected_re === '0.' ? 'refused, nothing changed' : 'as it was saved'}`,
           (await notice_of(page)) === message && (await source_of(page)) === expected_source &&
           (await register(page, 'Re')) === expected_re, `${await notice_of(page)} ${await register(page, 'Re')}`);
+  }
+
+  // The readable state file (.mks): saved from the page, opened in a browser that kept nothing.
+  await page.click('#save summary');
+  await page.click('[data-save="mks"]');
+  for (let i = 0; i < 50 && !readdirSync(downloads).includes('program.mks'); ++i) await sleep(100);
+  const mks_file = join(downloads, 'program.mks');
+  const mks = readFileSync(mks_file, 'utf8');
+  check('the state file saved holds the model, the angle and the registers',
+        mks.startsWith('; brindlemark state\n') && mks.includes('\nmodel: MK-61\n') && mks.includes('\nangle: degrees\n') &&
+        /\nRE: \+ 42000000 1\n/.test(mks), mks.slice(0, 200));
+  const broken_mks = join(scratch, 'broken.mks');
+  writeFileSync(broken_mks, mks.replace('angle: degrees', 'angle: sideways'));
+  {
+    const context = await browser.createBrowserContext();
+    const fresh = await open_page(page_url, undefined, context);
+    for (const [file, good] of [[broken_mks, false], [mks_file, true]]) {
+      const before = await source_of(fresh);
+      const [chooser] = await Promise.all([fresh.waitForFileChooser(), fresh.click('#open')]);
+      await chooser.accept([file]);
+      await fresh.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 5000 });
+      const message = await notice_of(fresh);
+      check(`open ${file.split('/').pop()}: ${good ? 'the program and the calculator' : 'refused with its line, nothing changed'}`,
+            good ? message.startsWith('Opened program.mks') && (await register(fresh, 'Re')) === '42.' &&
+                   (await fresh.$eval('#angle input:checked', (e) => e.value)) === '1' && (await source_of(fresh)) !== before
+                 : message.startsWith('broken.mks: line 4') && (await source_of(fresh)) === before,
+            `${message} ${await register(fresh, 'Re')}`);
+      await fresh.evaluate(() => { document.getElementById('notice').textContent = ''; });
+    }
+    await context.close();
   }
 
   // A damaged or hostile link changes nothing and says why.
@@ -640,8 +676,12 @@ try {
       return { shownElements, rows, registers: document.querySelector('#print-sheet .registers').textContent,
                start: document.querySelector('#print-sheet .start').textContent };
     });
-    const pdf = Buffer.from(await printing.pdf({ format: 'A4', preferCSSPageSize: true }));
-    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+    // The pages of a PDF: the count its page tree gives.
+    const pdf_pages = async () => {
+      const pdf = Buffer.from(await printing.pdf({ format: 'A4', preferCSSPageSize: true })).toString('latin1');
+      return Math.max(0, ...[...pdf.matchAll(/\/Count (\d+)/g)].map((m) => Number(m[1])));
+    };
+    const pages = await pdf_pages();
     check('printing gives the listing alone, ten steps a row with the calculator\'s keys, on one A4 sheet',
           sheet.shownElements.join(' ') === 'print-sheet' && sheet.rows.length === 1 && sheet.rows[0].length === 11 &&
           sheet.rows[0].slice(0, 4).join(' ') === '00 П 0 1 ИП 0' && pages === 1, JSON.stringify([sheet, pages]));
@@ -655,6 +695,20 @@ try {
     const full = await printing.evaluate(() => document.querySelector('#print-sheet .registers').textContent);
     check('the printed listing names the registers a program reads before it sets them',
           full === 'Registers to set: R5 (rate), R7.', full);
+    // The calculator's whole memory, 105 steps with the longest labels, still one sheet.
+    await printing.evaluate(() => {
+      const source = document.getElementById('source');
+      source.value = '; the whole memory\n; two lines of what it does\n' + Array.from({ length: 104 }, () => 'ARCSIN').join('\n') + '\nSTOP\n';
+      source.dispatchEvent(new Event('input'));
+    });
+    await settle(printing);
+    await printing.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const rows_of_105 = await printing.$$eval('#print-sheet tbody tr', (trs) => trs.length);
+    await printing.emulateMediaType('print');
+    const pages_105 = await pdf_pages();
+    await printing.emulateMediaType('screen');
+    check('a program of 105 steps prints on one A4 sheet in eleven rows', rows_of_105 === 11 && pages_105 === 1,
+          `${rows_of_105} rows, ${pages_105} pages`);
     await printing.close();
   }
 
@@ -727,7 +781,14 @@ try {
     await type_source(keying, '5 STOP\n');
     await click_keys(keying, ['F', 'EE', 'SST', 'SST']);
     check('the source edited is the memory program mode shows', (await positions()) === ' 50 05    02', await positions());
-    await click_keys(keying, ['F', 'CHS']);
+    const hint = () => keying.$eval('#keyboard-hint', (e) => e.textContent);
+    const hints = [await hint()];
+    await click_keys(keying, ['GOTO', '1']);
+    hints.push(await hint());
+    await click_keys(keying, ['0', 'F', 'CHS']);
+    hints.push(await hint());
+    check('the hint says program mode and the address digits a jump waits for',
+          hints.join('|') === 'ПРГ|ПРГ 1_|', JSON.stringify(hints));
     check('the source from before the keyed steps was kept', kept_before >= 2, String(kept_before));
     await keying.close();
   }
