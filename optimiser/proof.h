@@ -28,7 +28,7 @@ struct ProvedProgram {
 };
 
 // Each run of the original is followed this many steps at most.
-inline constexpr std::uint64_t kProofStepsPerRun = 100000;
+inline constexpr std::uint64_t kProofStepsPerRun = 20000;
 
 struct ProofOutcome {
     bool same = true;

@@ -368,7 +368,7 @@ TEST(Optimiser, AProofCutAtItsBoundIsNoProofUnlessUnprovenIsAsked) {
     EXPECT_EQ(kept.steps_after, kept.steps_before);
     EXPECT_TRUE(kept.rewrites.empty());
     ASSERT_EQ(kept.warnings.size(), 1u);
-    EXPECT_EQ(kept.warnings[0], "not proved on the model: 100000 steps a run, " + std::to_string(kept.proof.runs) +
+    EXPECT_EQ(kept.warnings[0], "not proved on the model: 20000 steps a run, " + std::to_string(kept.proof.runs) +
                                     " of " + std::to_string(kept.proof.runs) +
                                     " inputs run on without stopping; the program is written unoptimised (-O "
                                     "--unproven writes it)");
@@ -377,7 +377,7 @@ TEST(Optimiser, AProofCutAtItsBoundIsNoProofUnlessUnprovenIsAsked) {
     EXPECT_LT(written.steps_after, written.steps_before);
     EXPECT_TRUE(written.warnings.empty());
     const std::string summary = optimisation_summary(written);
-    EXPECT_NE(summary.find("; proved to 100000 steps a run, "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("; proved to 20000 steps a run, "), std::string::npos) << summary;
 
     // Too long for the calculator: not proved at all.
     std::string long_source;

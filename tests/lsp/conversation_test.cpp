@@ -116,6 +116,35 @@ TEST(LanguageServerConversation, AnEditingSessionFromStartToExit) {
     EXPECT_TRUE(server.skipped.empty()) << server.skipped.front();
 }
 
+// What compile prints of a program that compiles, with the kind as the diagnostic's code.
+TEST(LanguageServerConversation, TheAnalysisFindingsComeWithTheirNames) {
+    ServerProcess server(BRINDLEMARK_EXECUTABLE, {"lsp"});
+    server.send(request(1, "initialize", initialize_params()));
+    ASSERT_TRUE(server.response_to(1));
+    server.send(notification("initialized", json::object()));
+    const std::string source = "GOTO 150\n9 =0 @(0) @0 STOP\n";
+    server.send(notification(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", kUri}, {"languageId", "brindlemark"}, {"version", 1}, {"text", source}}}}));
+    const json opened = next_diagnostics(server);
+    ASSERT_EQ(opened.size(), 2u) << opened;
+    EXPECT_EQ(opened[0]["range"], range(0, 5, 8));
+    EXPECT_EQ(opened[0]["code"], "address-past-end");
+    EXPECT_EQ(opened[0]["severity"], 2);
+    EXPECT_EQ(opened[0]["message"],
+              "the address 150 is past the last step, 104: it becomes -0, which goes to step 100");
+    EXPECT_EQ(opened[1]["code"], "pointer-auto-incremented");
+    EXPECT_EQ(opened[1]["severity"], 3);
+    // "; ok:" leaves the kind out on its line.
+    server.send(notification("textDocument/didChange", change(2, range(0, 8, 8), " ; ok: address-past-end")));
+    const json silenced = next_diagnostics(server);
+    ASSERT_EQ(silenced.size(), 1u) << silenced;
+    EXPECT_EQ(silenced[0]["code"], "pointer-auto-incremented");
+    server.send(request(2, "shutdown", nullptr));
+    ASSERT_TRUE(server.response_to(2));
+    server.send(notification("exit", nullptr));
+}
+
 TEST(LanguageServerConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
     ServerProcess server(BRINDLEMARK_EXECUTABLE, {"lsp", "--stdio"});
     const auto error_of = [](const std::optional<json>& reply) {

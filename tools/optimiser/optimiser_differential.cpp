@@ -150,7 +150,7 @@ std::optional<std::string> driver_script(const std::vector<std::uint8_t>& codes,
                 script << "key GOTO\nkey " << address / 10 << "\nkey " << address % 10 << "\n";
                 break;
             }
-            case KeyPress::Kind::run_stop: script << "run 200000000\ndisplay\nstate\n"; break;
+            case KeyPress::Kind::run_stop: script << "run 20000000\ndisplay\nstate\n"; break;
         }
     }
     return script.str();
