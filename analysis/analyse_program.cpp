@@ -17,6 +17,7 @@ const std::vector<std::string_view> kDiagnosticNames{
     "jump-into-number",
     "label-digits-only",
     "label-unused",
+    "loop-counter-from-keys",
     "loop-counter-written",
     "loop-counter-zero",
     "number-digits-dropped",

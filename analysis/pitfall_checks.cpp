@@ -244,11 +244,28 @@ void check_indirect_targets(const Steps& s, Findings& found) {
     }
 }
 
+bool ever_set(const Steps& s, int r) {
+    for (int q = 0; q < s.count(); ++q) {
+        const std::uint8_t code = s.code(q);
+        if (direct_register(code, kStoreHigh) == r || indirect_through(code, r) || (code >> 4) == kKStoreHigh)
+            return true;
+    }
+    return false;
+}
+
 // A counter of 0 goes below 0 at the first pass: the loop then runs about 10^8 times.
 void check_loop_counters_zero(const Steps& s, Findings& found) {
     for (int p = 0; p < s.count(); ++p) {
         const int r = code_facts(s.code(p)).loop_register;
         if (r < 0) continue;
+        if (!ever_set(s, r)) {
+            add(found, Severity::note, "loop-counter-from-keys",
+                step_keys(s.code(p)) + " counts " + register_name(r) +
+                    ", which the program never sets: it counts from what was stored by hand, and from 0 (as on a "
+                    "fresh calculator) about 10^8 times",
+                s.source(p));
+            continue;
+        }
         for (int q = 0; q < s.count(); ++q) {
             if (direct_register(s.code(q), kStoreHigh) != r) continue;
             const auto x = typed_number_before(s, q);

@@ -5,7 +5,7 @@ _brindlemark_options() {
     case $1 in
         compile) echo "-o --output --c3 -O --explain --unproven --keys --layout --format --times --warnings-as-errors --no-warn --target -h --help" ;;
         run) echo "--codes --set --angle --stops --state --trace --time --seed --max-steps --target --save-state -h --help" ;;
-        test) echo "--time --seed --target -h --help" ;;
+        test) echo "--time --exact --seed --target -h --help" ;;
         import) echo "--format -o --output --target -h --help" ;;
         decompile) echo "-o --output --target -h --help" ;;
         lsp) echo "--stdio -h --help" ;;
@@ -19,7 +19,7 @@ _brindlemark_values() {
         "compile --keys") echo "latin cyrillic" ;;
         "compile --layout") echo "rows grid" ;;
         "compile --format") echo "listing hex pmk" ;;
-        "compile --no-warn") echo "address-past-end else-repeated if-with-blanks indirect-changes-register indirect-jump-past-99 jump-into-number label-digits-only label-unused loop-counter-written loop-counter-zero number-digits-dropped number-exponent-dropped number-two-points pointer-auto-incremented program-too-long register-name-shadowed register-name-unknown return-stack-overflow runs-past-end steps-unreachable value-known-bad" ;;
+        "compile --no-warn") echo "address-past-end else-repeated error-stop-on-purpose if-with-blanks indirect-changes-register indirect-jump-past-99 jump-into-number label-digits-only label-unused loop-counter-from-keys loop-counter-written loop-counter-zero number-digits-dropped number-exponent-dropped number-two-points pointer-auto-incremented program-too-long register-name-shadowed register-name-unknown return-stack-overflow runs-past-end steps-unreachable value-known-bad" ;;
         "run --angle") echo "radians degrees grads" ;;
         "import --format") echo "auto c3 keys hex" ;;
         "compile --target") echo "mk61 mk52 mk54 b3-34" ;;

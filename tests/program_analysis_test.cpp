@@ -78,6 +78,7 @@ const std::vector<KindCase> kKinds{
     {"pointer-auto-incremented", Severity::note, "9 =0 @(0) @0 STOP\n", "@", "subtracts 1 from R0", "9 =0 @(0) STOP\n"},
     {"indirect-jump-past-99", Severity::warning, "$102 =7 GOTO (7)\n", "=", "step 02", "$12 =7 GOTO (7)\n"},
     {"indirect-jump-past-99", Severity::warning, "$101 =4 GOTO (4)\n", "=", "jump to A2", "$101 =4 @(4) STOP\n"},
+    {"loop-counter-from-keys", Severity::note, "top: 5 L1 top STOP\n", "L1", "never sets", "3 =1 top: 5 L1 top STOP\n"},
     {"loop-counter-zero", Severity::warning, "0 =1 top: 5 L1 top STOP\n", "=", "about 10^8 times",
      "3 =1 top: 5 L1 top STOP\n"},
     {"value-known-bad", Severity::warning, "5 ENTER 0 / STOP\n", "/", "division by 0", "5 ENTER 2 / STOP\n"},
@@ -121,6 +122,20 @@ TEST(ProgramAnalysis, TheKindsListedAreTheKindsThereAre) {
         const auto& names = diagnostic_names();
         EXPECT_TRUE(std::find(names.begin(), names.end(), c.name) != names.end()) << c.name;
     }
+}
+
+// The bash completion offers every kind after --no-warn, and no other word.
+TEST(ProgramAnalysis, TheCompletionOffersEveryKind) {
+    const std::string completion = read_file(std::string(BRINDLEMARK_SOURCE_DIR) + "/completion/brindlemark.bash");
+    const std::string key = "\"compile --no-warn\") echo \"";
+    const auto at = completion.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const auto start = at + key.size();
+    std::istringstream words(completion.substr(start, completion.find('"', start) - start));
+    std::vector<std::string> offered;
+    for (std::string word; words >> word;) offered.push_back(word);
+    const std::vector<std::string> names(diagnostic_names().begin(), diagnostic_names().end());
+    EXPECT_EQ(offered, names);
 }
 
 TEST(ProgramAnalysis, AnOkCommentSilencesItsKindOnItsLineOnly) {

@@ -13,6 +13,7 @@
 #include "analysis/flow.h"
 #include "analysis/inputs.h"
 #include "analysis/program.h"
+#include "app/state_files.h"
 #include "calculator/checks.h"
 #include "calculator/display.h"
 #include "calculator/machine.h"
@@ -26,6 +27,7 @@
 #include "exchange/listing_reader.h"
 #include "exchange/listing_writer.h"
 #include "exchange/program_import.h"
+#include "exchange/state_file.h"
 #include "exchange/step_codes.h"
 #include "optimiser/optimise_compiled.h"
 #include "platform/integer_reading.h"
@@ -204,6 +206,7 @@ val listing_import(const std::string& bytes) {
 val open_file(const val& array, const std::string& name) {
     const std::string bytes = bytes_of(array);
     const std::string extension = upper_case(extension_part(name));
+    if (is_state_file(bytes)) return imported("state", import_program(bytes, false, ImportFormat::automatic, kLineEnd));
     if (extension == "C3" || read_c3_program(bytes))
         return imported("c3", import_program(bytes, true, ImportFormat::c3, kLineEnd));
     if (extension == "PMK" || extension == "MKL" || extension == "HEX") return listing_import(bytes);
@@ -297,6 +300,20 @@ public:
         return restore_saved_state(calculator_, text).value_or(std::string());
     }
     int angle() const { return static_cast<int>(calculator_.angle_mode()); }
+    // The readable state file (.mks) of the calculator, the source named in it.
+    std::string state_file(const std::string& source) const { return state_file_text(state_of(calculator_, source)); }
+    // The program, values, counter and angle of a state file: "" when taken, otherwise why not
+    // (the calculator unchanged).
+    std::string open_state_file(const std::string& text) {
+        std::string error;
+        const auto state = read_state_file(text, error);
+        if (!state) return error;
+        if (state->model != calculator_.model())
+            return "a state of the " + std::string(model_facts(state->model).name) +
+                   ", and the page's calculator is the " + std::string(model_facts(calculator_.model()).name);
+        calculator_ = calculator_from(*state);
+        return {};
+    }
 
     // Program mode: the code keyed goes into the step at the counter, which
     // moves on to the next step (after the last, step 00).
@@ -372,6 +389,8 @@ EMSCRIPTEN_BINDINGS(brindlemark) {
         .function("savedState", &WebCalculator::saved_state)
         .function("restoreState", &WebCalculator::restore_state)
         .function("angle", &WebCalculator::angle)
+        .function("stateFile", &WebCalculator::state_file)
+        .function("openStateFile", &WebCalculator::open_state_file)
         .function("keyStep", &WebCalculator::key_step)
         .function("memory", &WebCalculator::memory)
         .function("counter", &WebCalculator::counter)

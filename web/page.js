@@ -523,6 +523,16 @@
     const result = module.openFile(bytes, file.name);
     if (!result.ok) { notice(`${file.name}: ${result.message}`, 'error'); return; }
     if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) return;
+    if (result.kind === 'state') {
+      setPower(true);
+      const refused = calculator.openStateFile(new TextDecoder().decode(bytes));
+      if (refused) { notice(`${file.name}: ${refused}; its program is opened as a source.`, 'error'); showTab('source'); return; }
+      angle = calculator.angle();
+      document.querySelector(`input[name="angle"][value="${angle}"]`).checked = true;
+      showState();
+      notice(`Opened ${file.name}: the program, registers, stack and counter of the state file.`);
+      return;
+    }
     const as = { source: 'a source', listing: 'a listing', c3: 'a C3 file' }[result.kind];
     notice(`Opened ${file.name} as ${as}.`);
     showTab('source');
@@ -540,6 +550,11 @@
 
   function save(kind) {
     if (kind === 'source') { download(`${fileName}.txt`, $('source').value); return; }
+    if (kind === 'mks') {
+      if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
+      download(`${fileName}.mks`, calculator.stateFile(`${fileName}.txt`));
+      return;
+    }
     if (kind === 'calculator') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
       download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + $('source').value);

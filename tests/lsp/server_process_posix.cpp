@@ -11,8 +11,10 @@ extern char** environ;
 
 namespace {
 
-// Long enough for a slow machine; a server that says nothing for this long is taken to hang.
-constexpr int kPatienceMilliseconds = 30000;
+// Long enough for a slow machine under the sanitizers, where fifty checks that
+// use up their steps take tens of seconds; a server that says nothing for this
+// long is taken to hang.
+constexpr int kPatienceMilliseconds = 180000;
 
 }  // namespace
 

@@ -538,6 +538,36 @@ try {
           (await register(page, 'Re')) === expected_re, `${await notice_of(page)} ${await register(page, 'Re')}`);
   }
 
+  // The readable state file (.mks): saved from the page, opened in a browser that kept nothing.
+  await page.click('#save summary');
+  await page.click('[data-save="mks"]');
+  for (let i = 0; i < 50 && !readdirSync(downloads).includes('program.mks'); ++i) await sleep(100);
+  const mks_file = join(downloads, 'program.mks');
+  const mks = readFileSync(mks_file, 'utf8');
+  check('the state file saved holds the model, the angle and the registers',
+        mks.startsWith('; brindlemark state\n') && mks.includes('\nmodel: MK-61\n') && mks.includes('\nangle: degrees\n') &&
+        /\nRE: \+ 42000000 1\n/.test(mks), mks.slice(0, 200));
+  const broken_mks = join(scratch, 'broken.mks');
+  writeFileSync(broken_mks, mks.replace('angle: degrees', 'angle: sideways'));
+  {
+    const context = await browser.createBrowserContext();
+    const fresh = await open_page(page_url, undefined, context);
+    for (const [file, good] of [[broken_mks, false], [mks_file, true]]) {
+      const before = await source_of(fresh);
+      const [chooser] = await Promise.all([fresh.waitForFileChooser(), fresh.click('#open')]);
+      await chooser.accept([file]);
+      await fresh.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 5000 });
+      const message = await notice_of(fresh);
+      check(`open ${file.split('/').pop()}: ${good ? 'the program and the calculator' : 'refused with its line, nothing changed'}`,
+            good ? message.startsWith('Opened program.mks') && (await register(fresh, 'Re')) === '42.' &&
+                   (await fresh.$eval('#angle input:checked', (e) => e.value)) === '1' && (await source_of(fresh)) !== before
+                 : message.startsWith('broken.mks: line 4') && (await source_of(fresh)) === before,
+            `${message} ${await register(fresh, 'Re')}`);
+      await fresh.evaluate(() => { document.getElementById('notice').textContent = ''; });
+    }
+    await context.close();
+  }
+
   // A damaged or hostile link changes nothing and says why.
   const packed_state = (source, state) => page.evaluate((s, t) => Keeping.shareLink(s, t), source, state);
   const good_state = saved_calculator.slice(0, saved_calculator.indexOf('source\n'));
