@@ -111,7 +111,7 @@ void print_state(std::ostream& out, const Calculator& calculator) {
 // The checks of a state file, each from the state it keeps (its angle mode
 // too); the failures counted, the passes added to passed.
 int run_state_file_checks(const std::string& path, const std::string& text, const std::vector<CheckLine>& checks,
-                          std::ostream& err, int& passed) {
+                          bool exact, std::ostream& err, int& passed) {
     std::string error;
     const auto state = read_state_file(text, error);
     if (!state) {
@@ -120,7 +120,8 @@ int run_state_file_checks(const std::string& path, const std::string& text, cons
     }
     int failed = 0;
     const Calculator start = calculator_from(*state);
-    for (const CheckLine& found : checks) {
+    for (CheckLine found : checks) {
+        found.check.exact = exact;
         std::optional<std::string> failure = found.error;
         if (found.error.empty()) {
             CheckRunner runner(start, found.check);
@@ -231,7 +232,7 @@ int test_command(const TestRequest& request, std::ostream& out, std::ostream& er
             continue;
         }
         if (is_state_file(text)) {
-            failed += run_state_file_checks(path, text, checks, err, passed);
+            failed += run_state_file_checks(path, text, checks, request.exact, err, passed);
             continue;
         }
         const auto program = load_program_bytes(path, text, error, request.target);
@@ -241,7 +242,8 @@ int test_command(const TestRequest& request, std::ostream& out, std::ostream& er
             continue;
         }
         for (const std::string& warning : program->warnings) err << warning << "\n";
-        for (const CheckLine& found : checks) {
+        for (CheckLine found : checks) {
+            found.check.exact = request.exact;
             std::string note;
             std::uint64_t macro_cycles = 0;
             const auto failure = found.error.empty() ? run_check(program->codes, found.check, kDefaultStepBudget, &note,
