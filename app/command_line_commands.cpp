@@ -178,6 +178,7 @@ CommandAction define_test(CLI::App& command) {
     auto request = std::make_shared<TestRequest>();
     command.add_option("FILE", request->files, "sources whose checks are run")->required();
     command.add_flag("--time", request->time, "how long each check takes on a calculator");
+    command.add_flag("--exact", request->exact, "every digit as expected, even of a value in doubt");
     add_seed_option(command, request->seed);
     add_target_option(command, request->target);
     return [request](const CommandContext& context) { return test_command(*request, context.out, context.err); };

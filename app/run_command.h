@@ -34,6 +34,7 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
 struct TestRequest {
     std::vector<std::string> files;
     bool time = false;       // --time: how long each check takes on a calculator
+    bool exact = false;      // --exact: a value in doubt must still match every digit
     std::uint64_t seed = 0;  // --seed: К СЧ's sequence
     std::optional<CalculatorModel> target;
 };

@@ -171,7 +171,9 @@ bool within_doubt(const std::string& expected, const NamedValue& got, std::strin
 }
 
 // A failure's text, with the doubt of the value where it has one.
-std::string expected_got(const std::string& expected, const std::string& shown, Doubt doubt) {
+std::string expected_got(const std::string& expected, const std::string& shown, Doubt doubt, bool exact) {
+    if (exact && doubt.any())
+        return "expected " + expected + ", got " + shown + ", every digit asked, in doubt by " + doubt_text(doubt);
     return "expected " + expected + ", got " + shown + (doubt.any() ? ", beyond " + doubt_text(doubt) : "");
 }
 
@@ -258,16 +260,16 @@ std::optional<std::string> CheckRunner::judge() {
     const std::string shown = display_text(calculator_);
     const NamedValue x{calculator_.x(), display_in_doubt(calculator_) ? calculator_.x_doubt() : Doubt{}};
     if (!display_matches(check_.display, shown, calculator_.x(), calculator_.error()) &&
-        !within_doubt(check_.display, x, notes))
-        return expected_got(check_.display, shown, x.doubt);
+        (check_.exact || !within_doubt(check_.display, x, notes)))
+        return expected_got(check_.display, shown, x.doubt, check_.exact);
     for (const auto& [name, value] : check_.values) {
         const auto actual = named_value(calculator_, name);
         if (!actual) return "no register named " + name;
         const std::string text = number_display_text(actual->value);
         Decimal wanted;
         if (text != value && !(parse_decimal(value, wanted) && compare(wanted, actual->value) == 0) &&
-            !within_doubt(value, *actual, notes))
-            return expected_got(name + "=" + value, name + "=" + text, actual->doubt);
+            (check_.exact || !within_doubt(value, *actual, notes)))
+            return expected_got(name + "=" + value, name + "=" + text, actual->doubt, check_.exact);
     }
     if (calculator_.flow_doubt().any())
         notes += (notes.empty() ? "" : "; ") +

@@ -20,6 +20,7 @@ struct Check {
     std::vector<std::string> keys;  // RTN R/S when none are written
     std::string display;
     std::vector<std::pair<std::string, std::string>> values;  // "R1" or "X", and the display text expected
+    bool exact = false;                                       // a value in doubt must still show every digit expected
 };
 
 // A comment line that is a check: the check, or why it is a malformed one.

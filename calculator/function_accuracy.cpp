@@ -1,6 +1,7 @@
 #include "calculator/function_accuracy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -19,8 +20,8 @@ constexpr CoreAccuracy kCores[] = {
     {"10^X", {10, 10, 10}},   {"EXP", {10, 10, 10}},     {"LOG", {43, 43, 43}},
     {"LN", {20, 20, 20}},     {"X^Y", {621, 621, 621}},  {"SIN", {17, 16, 17}},
     {"COS", {18, 19, 12}},    {"TAN", {14, 11, 12}},     {"ARCSIN", {100, 12, 100}},
-    {"ARCCOS", {16, 12, 18}}, {"ARCTAN", {10, 10, 100}}, {"HM>", {1, 1, 1}},
-    {"HMS>", {3, 3, 3}},      {">HMS", {0, 0, 0}},       {">HM", {0, 0, 0}},
+    {"ARCCOS", {16, 12, 18}}, {"ARCTAN", {10, 10, 100}}, {"HM>", {0, 0, 0}},
+    {"HMS>", {0, 0, 0}},      {">HMS", {0, 0, 0}},       {">HM", {0, 0, 0}},
 };
 
 // One row a core, in the order of FunctionCore.
@@ -36,6 +37,60 @@ std::optional<int> accuracy_bound(FunctionCore core, AngleMode mode) {
     const std::uint16_t bound = accuracy_of(core).bound[static_cast<std::size_t>(mode)];
     if (bound == kNoKnownBound) return std::nullopt;
     return bound;
+}
+
+namespace {
+
+struct DecadeBound {
+    FunctionCore core;
+    AngleMode mode;
+    int first_decade;  // the bound holds from here to the next row's first decade
+    std::uint16_t bound;
+};
+
+constexpr DecadeBound kBoundsByDecade[] = {
+#include "calculator/function_bounds.inc"
+};
+
+constexpr int kDecades = 199;  // -99 to 99
+
+// Per angle mode and core, the bound of each decade.
+using DecadeTable = std::array<std::array<std::array<std::uint16_t, kDecades>, std::size(kCores)>, 3>;
+
+DecadeTable decade_table() {
+    DecadeTable table{};
+    for (std::size_t m = 0; m < 3; ++m)
+        for (std::size_t c = 0; c < std::size(kCores); ++c)
+            table[m][c].fill(accuracy_of(static_cast<FunctionCore>(c)).bound[m]);
+    for (std::size_t i = 0; i < std::size(kBoundsByDecade); ++i) {
+        const DecadeBound& row = kBoundsByDecade[i];
+        const bool last_of_its_kind = i + 1 == std::size(kBoundsByDecade) || kBoundsByDecade[i + 1].core != row.core ||
+                                      kBoundsByDecade[i + 1].mode != row.mode;
+        const int end = last_of_its_kind ? 100 : kBoundsByDecade[i + 1].first_decade;
+        auto& bounds = table[static_cast<std::size_t>(row.mode)][static_cast<std::size_t>(row.core)];
+        const std::uint16_t anywhere = accuracy_of(row.core).bound[static_cast<std::size_t>(row.mode)];
+        for (int d = std::max(row.first_decade, -99); d < end && d <= 99; ++d)
+            bounds[static_cast<std::size_t>(d + 99)] =
+                anywhere == kNoKnownBound ? anywhere : std::min(row.bound, anywhere);
+    }
+    return table;
+}
+
+}  // namespace
+
+std::optional<int> accuracy_bound_near(FunctionCore core, AngleMode mode, int decade) {
+    static const DecadeTable table = decade_table();
+    const auto c = static_cast<std::size_t>(core);
+    if (c >= std::size(kCores)) return std::nullopt;
+    const std::uint16_t bound =
+        table[static_cast<std::size_t>(mode)][c][static_cast<std::size_t>(std::clamp(decade, -99, 99) + 99)];
+    if (bound == kNoKnownBound) return std::nullopt;
+    return bound;
+}
+
+int decade_of(Decimal value) {
+    value = normalized(value);
+    return value.is_zero() ? -99 : std::clamp(value.exponent, -99, 99);
 }
 
 const char* core_name(FunctionCore core) { return accuracy_of(core).name; }

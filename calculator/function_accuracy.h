@@ -48,6 +48,15 @@ enum class FunctionCore : std::uint8_t {
 // error (ЕГГОГ on one side only: x^y of results next to 1E100), no bound holds.
 std::optional<int> accuracy_bound(FunctionCore core, AngleMode mode);
 
+// The bound observed near an argument: by its decade (the exponent of X,
+// of the result for x^y, from -99 to 99), no more than the core's bound
+// anywhere. x^y of 2 and 3 is in doubt by a few units, not by the 621 of
+// results near 1E99.
+std::optional<int> accuracy_bound_near(FunctionCore core, AngleMode mode, int decade);
+
+// The decade of a value for accuracy_bound_near: its exponent, -99 for zero.
+int decade_of(Decimal value);
+
 // The bound of a core, or of a value that went through one, where none is known.
 inline constexpr std::uint16_t kNoKnownBound = 0xFFFF;
 

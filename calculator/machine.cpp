@@ -19,6 +19,12 @@ constexpr int kRegisterAfterNonZeroDigit[16] = {10, 11, 12, 13, 14, 15, 0, 1, 2,
 
 constexpr std::int64_t kNineDigits = 1'000'000'000;
 
+// The doubt a core leaves on its result near this value.
+Doubt doubt_near(FunctionCore core, AngleMode mode, const Decimal& near) {
+    const auto bound = accuracy_bound_near(core, mode, decade_of(near));
+    return Doubt{static_cast<std::uint16_t>(bound ? *bound : kNoKnownBound), core};
+}
+
 std::int64_t power_of_ten(int n) {
     std::int64_t value = 1;
     while (n-- > 0) value *= 10;
@@ -59,15 +65,7 @@ Calculator::Calculator(CalculatorModel model)
     show_x();
 }
 
-// The doubt each function core gives a value in this angle mode.
-void Calculator::set_angle_mode(AngleMode mode) {
-    angle_ = mode;
-    for (std::size_t c = 0; c < core_doubts_.size(); ++c) {
-        const auto core = static_cast<FunctionCore>(c);
-        const auto bound = core == FunctionCore::none ? std::optional<int>(0) : accuracy_bound(core, mode);
-        core_doubts_[c] = Doubt{static_cast<std::uint16_t>(bound ? *bound : kNoKnownBound), core};
-    }
-}
+void Calculator::set_angle_mode(AngleMode mode) { angle_ = mode; }
 
 void Calculator::set_register(int r, Decimal value) {
     registers_[static_cast<std::size_t>(kept_in(r))] = value;
@@ -439,9 +437,10 @@ bool Calculator::execute(std::uint8_t code, const CodeRow& row) {
     }
     leaves_ = row.leaves;
     const bool go_on = execute_operation(code, row);
-    // A function core the model does not give digit for digit leaves its doubt on X.
+    // A function core the model does not give digit for digit leaves its doubt
+    // on X: the bound observed near this argument (near this result for x^y).
     if (row.core != FunctionCore::none && !error_)
-        doubts_.x = worse(doubts_.x, core_doubts_[static_cast<std::size_t>(row.core)]);
+        doubts_.x = worse(doubts_.x, doubt_near(row.core, angle_, row.core == FunctionCore::power ? x_ : operand));
     leave_entry(leaves_, operand);
     return go_on;
 }

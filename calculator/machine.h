@@ -197,7 +197,6 @@ private:
         Doubt x, y, z, t, x1, previous_x1, shown, flow;
         std::array<Doubt, kMemoryRegisters> registers{};
     } doubts_;
-    std::array<Doubt, 16> core_doubts_{};  // per function core, in the angle mode
     bool error_ = false;
     int executing_cell_ = 0;
     int executing_counter_ = 0;

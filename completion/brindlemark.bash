@@ -5,7 +5,7 @@ _brindlemark_options() {
     case $1 in
         compile) echo "-o --output --c3 -O --explain --unproven --keys --layout --format --times --warnings-as-errors --no-warn --target -h --help" ;;
         run) echo "--codes --set --angle --stops --state --trace --time --seed --max-steps --target --save-state -h --help" ;;
-        test) echo "--time --seed --target -h --help" ;;
+        test) echo "--time --exact --seed --target -h --help" ;;
         import) echo "--format -o --output --target -h --help" ;;
         decompile) echo "-o --output --target -h --help" ;;
         lsp) echo "--stdio -h --help" ;;

@@ -127,9 +127,33 @@ TEST(FunctionCores, AsTheSimulatorComputesThem) {
                 EXPECT_EQ(got.value, row.expected.value) << where;
             continue;
         }
-        const std::optional<int> bound = accuracy_bound(row.core, row.mode);
+        // Within the bound observed near the argument (near the result for x^y).
+        const int decade = decade_of(row.core == FunctionCore::power ? row.expected.value : row.x);
+        const std::optional<int> bound = accuracy_bound_near(row.core, row.mode, decade);
         ASSERT_TRUE(bound.has_value()) << where;
         EXPECT_NE(got.value, row.expected.value) << where << ": exact now, mark it =";
         EXPECT_LE(units_apart(got.value, row.expected.value), *bound) << where;
     }
+}
+
+// The bound near an argument is never looser than the core's bound anywhere,
+// and where the cores are good it is much tighter: x^y near 9 is not the 621
+// units of its worst results.
+TEST(FunctionAccuracy, BoundsNearAnArgument) {
+    for (int c = 1; c <= static_cast<int>(FunctionCore::to_degrees_minutes); ++c)
+        for (const AngleMode mode : {AngleMode::radians, AngleMode::degrees, AngleMode::grads})
+            for (int decade = -99; decade <= 99; ++decade) {
+                const auto core = static_cast<FunctionCore>(c);
+                const auto anywhere = accuracy_bound(core, mode);
+                const auto near = accuracy_bound_near(core, mode, decade);
+                ASSERT_EQ(anywhere.has_value(), near.has_value()) << core_name(core) << " " << decade;
+                if (anywhere) {
+                    EXPECT_LE(*near, *anywhere) << core_name(core) << " " << decade;
+                }
+            }
+    EXPECT_LT(*accuracy_bound_near(FunctionCore::power, AngleMode::radians, 0), 100);
+    EXPECT_EQ(decade_of(Decimal{}), -99);
+    EXPECT_EQ(decade_of(Decimal{false, 12'000'000, -1}), -1);
+    EXPECT_EQ(decade_of(Decimal{false, 120, 6}), 1);  // 00000120 E6 is 1.2E1
+    EXPECT_EQ(accuracy_bound_near(FunctionCore::from_degrees_minutes, AngleMode::radians, 3), 0);
 }

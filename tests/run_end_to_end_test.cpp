@@ -295,7 +295,7 @@ TEST_F(Run, TheDoubtOfInexactFunctionCoresIsShown) {
     EXPECT_EQ(sine.out, "8.41471 -01 ~\n");
     EXPECT_EQ(sine.err, "");
     const auto path = brindlemark({"run", "--codes", "01 1C 5E 05 01 50"});
-    EXPECT_NE(path.err.find("went by a value known only within 17 units of the last digit, measured for SIN"),
+    EXPECT_NE(path.err.find("went by a value known only within 11 units of the last digit, measured for SIN"),
               std::string::npos)
         << path.err;
 
@@ -303,13 +303,36 @@ TEST_F(Run, TheDoubtOfInexactFunctionCoresIsShown) {
                              "; check: 2 RTN R/S => 9.0929742-01\n");
     const auto test = brindlemark({"test", "sine.txt"});
     EXPECT_EQ(test.out, "2 passed, 1 failed\n");
-    EXPECT_NE(test.err.find("sine.txt:3: note: passed, expected 0.84147098, got 8.41471 -01, 2 units apart, within 17 "
+    EXPECT_NE(test.err.find("sine.txt:3: note: passed, expected 0.84147098, got 8.41471 -01, 2 units apart, within 11 "
                             "units of the last digit, measured for SIN\n"),
               std::string::npos)
         << test.err;
-    EXPECT_NE(test.err.find("sine.txt:4: expected 0.84147, got 8.41471 -01, beyond 17 units"), std::string::npos)
+    EXPECT_NE(test.err.find("sine.txt:4: expected 0.84147, got 8.41471 -01, beyond 11 units"), std::string::npos)
         << test.err;
     EXPECT_EQ(test.err.find("sine.txt:5"), std::string::npos) << test.err;
+}
+
+// A check through a core decides by the bound observed near its argument:
+// x^y of 3 and 2 is 8.9999981 in the model, 8.9999984 on the simulator, and
+// 9.00005 (519 units off) fails though x^y is 621 units off at worst.
+// --exact takes no bound at all.
+TEST_F(Run, ChecksDecideByTheBoundNearTheArgument) {
+    folder.write("power.txt", "X^Y\nSTOP\n; check: 2 ENTER 3 RTN R/S => 9.00005\n"
+                              "; check: 2 ENTER 3 RTN R/S => 8.9999984\n; check: 2 ENTER 3 RTN R/S => 8.9999981\n");
+    const auto test = brindlemark({"test", "power.txt"});
+    EXPECT_EQ(test.exit_code, 1);
+    EXPECT_EQ(test.out, "2 passed, 1 failed\n");
+    EXPECT_NE(test.err.find("power.txt:3: expected 9.00005, got 8.9999981, beyond "), std::string::npos) << test.err;
+    EXPECT_NE(test.err.find("power.txt:4: note: passed, expected 8.9999984, got 8.9999981, 3 units apart, within "),
+              std::string::npos)
+        << test.err;
+    const auto exact = brindlemark({"test", "--exact", "power.txt"});
+    EXPECT_EQ(exact.exit_code, 1);
+    EXPECT_EQ(exact.out, "1 passed, 2 failed\n");
+    EXPECT_NE(exact.err.find("power.txt:4: expected 8.9999984, got 8.9999981, every digit asked, in doubt by "),
+              std::string::npos)
+        << exact.err;
+    EXPECT_EQ(exact.err.find("power.txt:5"), std::string::npos) << exact.err;
 }
 
 // Past FA the counter goes on at 01: a jump run at FA (cell 48) reads its address from cell 01.

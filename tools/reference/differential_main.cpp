@@ -5,7 +5,8 @@
 // which their states differ.
 //   brindlemark_differential --driver PATH [--programs N] [--seed S] [--jobs J]
 //                            [--mix exact|without-logic|functions|both] [--only INDEX] [--quiet] [--scripts]
-//                            [--target mk61|mk54]
+//                            [--target mk61|mk54] [--first INDEX]
+// --first leaves out the programs before INDEX: a long run goes on where one stopped.
 // With --target mk54 the driver is the simulator built as the MK-54 (build_driver.sh --mk54).
 #include <atomic>
 #include <cstdlib>
@@ -31,6 +32,7 @@ struct Options {
     bool exact = true, functions = true;
     bool without_logic = false;  // the exact programs leave out the logical operations
     int only = -1;
+    int first = 0;
     bool quiet = false;
     bool scripts = false;  // print each differing program's script
     CalculatorModel model = CalculatorModel::mk61;
@@ -206,6 +208,8 @@ int main(int argc, char** argv) {
             options.jobs = static_cast<unsigned>(std::atoi(value)), ++i;
         else if (word == "--only")
             options.only = std::atoi(value), ++i;
+        else if (word == "--first")
+            options.first = std::atoi(value), ++i;
         else if (word == "--quiet")
             options.quiet = true;
         else if (word == "--scripts")
@@ -220,7 +224,7 @@ int main(int argc, char** argv) {
         } else {
             std::cerr << "usage: brindlemark_differential --driver PATH [--programs N] [--seed S] [--jobs J]\n"
                          "       [--mix exact|without-logic|functions|both] [--only INDEX] [--quiet] [--scripts]\n"
-                         "       [--target mk61|mk54]\n";
+                         "       [--target mk61|mk54] [--first INDEX]\n";
             return 2;
         }
     }
@@ -232,7 +236,7 @@ int main(int argc, char** argv) {
     if (options.jobs == 0) options.jobs = 1;
     Tally exact, functions;
     std::mutex output;
-    std::atomic<int> next{0};
+    std::atomic<int> next{options.first};
     const auto work = [&] {
         for (int index; (index = next++) < options.programs;) {
             if (options.only >= 0 && index != options.only) continue;

@@ -1,7 +1,7 @@
 """Measures the model's functions against the simulator's, per function and
 angle mode, on arguments drawn across each domain:
 
-    python3 compare.py PROBE MODEL_VALUES [COUNT] [--only sin] [--show N]
+    python3 compare.py PROBE MODEL_VALUES [COUNT] [--only sin] [--show N] [--jobs J]
 
 PROBE is the function probe built by build_probe.sh, MODEL_VALUES the
 brindlemark_function_values tool of a build. The calculator's answers are
@@ -121,6 +121,11 @@ def main():
     args = sys.argv[1:]
     only = None
     show = 0
+    jobs = None  # drivers at a time; all cores but one unless given
+    if "--jobs" in args:
+        i = args.index("--jobs")
+        jobs = int(args[i + 1])
+        del args[i : i + 2]
     if "--only" in args:
         i = args.index("--only")
         only = args[i + 1]
@@ -144,7 +149,7 @@ def main():
             keys = [f"{code} {angle} {x}" for x in xs]
             missing = [x for x, k in zip(xs, keys) if k not in cache]
             if missing:
-                for x, r in zip(missing, evaluate(probe, code, angle, missing)):
+                for x, r in zip(missing, evaluate(probe, code, angle, missing, jobs)):
                     cache[f"{code} {angle} {x}"] = r
                 json.dump(cache, open(cache_path, "w"))
             expected = [cache[k] for k in keys]
