@@ -104,7 +104,8 @@ stage_vscode() {
 # New inputs each fuzzer runs after replaying its corpus: about half a minute
 # each on one core of the machine the README measures on.
 declare -A fuzz_runs=([c3_reader]=1000000 [calculator]=8000 [compile]=25000 [converter]=900000
-                      [listing_reader]=300000 [lsp]=3000 [settings]=25000 [state_file]=100000)
+                      [listing_reader]=300000 [lsp]=3000 [saved_state]=100000 [settings]=25000
+                      [state_file]=100000)
 
 # One fuzzer from seed 1: its corpus (the inputs that ever failed among them), then its new inputs.
 replay_and_fuzz() {
