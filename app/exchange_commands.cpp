@@ -272,11 +272,18 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         if (!optimised->errors.empty()) return kExitFailed;
     }
     const CompileResult& result = optimised ? optimised->compiled : compiled;
-    // The shorter program is proved on the MK-61: it may use a key the target lacks.
+    // The shorter program is proved on the MK-61: it may use a key the target lacks, or
+    // an address past the smaller models' 98 steps, where their memory wraps otherwise.
     if (const TargetCheck shorter = check_for_target(result.steps, model); optimised && shorter.error) {
         err << shown_name << ":" << shorter.error->line << ": error: -O: " << shorter.error->message << "\n";
         return kExitFailed;
     }
+    for (const Step& step : optimised&& is_small_model(model) ? result.steps : std::vector<Step>{})
+        if (step.kind == StepKind::address && (step.code >> 4) * 10 + (step.code & 15) >= model_facts(model).steps) {
+            err << shown_name << ":" << step.line << ": error: -O: the shorter program jumps to " << hex_code(step.code)
+                << ", past the " << model_facts(model).name << "'s " << model_facts(model).steps << " steps\n";
+            return kExitFailed;
+        }
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
     if (request.format != CompiledFormat::listing)
