@@ -74,11 +74,6 @@ void trace_step(std::ostream& err, const Calculator& calculator, const LoadedPro
     err << head << keys << where << x << step_seconds_text(calculator.last_step_macro_cycles()) << "\n";
 }
 
-std::optional<LoadedProgram> load(const RunRequest& request, const std::string& path, std::string& error) {
-    return request.codes ? load_program_codes(*request.codes, error, request.target.value_or(CalculatorModel::mk61))
-                         : load_program_file(path, error, request.target);
-}
-
 void prepare(Calculator& calculator, const LoadedProgram& program, AngleMode angle) {
     calculator.load_program(program.codes.data(), static_cast<int>(program.codes.size()));
     calculator.set_angle_mode(angle);
@@ -155,9 +150,11 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
         key_words.erase(key_words.begin());
     }
     // A state file goes on from where it was kept: R/S unless other keys are given.
-    std::string error, bytes;
+    // Read once: the file may be a pipe.
+    std::string error, bytes, read_error;
+    const bool readable = !request.codes && read_program_file(path, bytes, read_error);
     std::optional<StateFile> state;
-    if (!request.codes && read_program_file(path, bytes, error) && is_state_file(bytes)) {
+    if (readable && is_state_file(bytes)) {
         state = read_state_file(bytes, error);
         if (!state) {
             err << "brindlemark: " << path << ": " << error << "\n";
@@ -169,9 +166,15 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     const auto keys = parse_keys(key_words, bad_key);
     if (!keys) return usage_error(err, "unknown key '" + bad_key + "'");
     presses.insert(presses.end(), keys->begin(), keys->end());
-    error.clear();
-    const auto program = state ? std::optional<LoadedProgram>(LoadedProgram{state->codes, {}, {}, state->model, {}})
-                               : load(request, path, error);
+    std::optional<LoadedProgram> program;
+    if (state)
+        program = LoadedProgram{state->codes, {}, {}, state->model, {}};
+    else if (request.codes)
+        program = load_program_codes(*request.codes, error, request.target.value_or(CalculatorModel::mk61));
+    else if (readable)
+        program = load_program_bytes(path, bytes, error, request.target);
+    else
+        error = read_error;
     if (!program) {
         err << "brindlemark: " << error << "\n";
         return kExitRunFailed;

@@ -46,17 +46,20 @@ bool read_value(std::string_view text, KeptValue& value) {
     return read_int(text.substr(11), -500, 499, value.exponent);
 }
 
-// A counter value as the calculator shows it: 00 to 99, then A0 to F9 and beyond.
+// A counter value as the calculator shows it: 00 to 99, A0 to F9, then FA to FF.
 std::string address_text(int address) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%X%d", address / 10, address % 10);
+    char text[24];
+    if (address >= 160)
+        std::snprintf(text, sizeof text, "F%X", address - 150);
+    else
+        std::snprintf(text, sizeof text, "%X%d", address / 10, address % 10);
     return text;
 }
 
 bool read_address(std::string_view text, int& address) {
-    if (text.size() != 2) return false;
+    if (text.size() != 2 || (text[0] >= 'a' && text[0] <= 'f') || (text[1] >= 'a' && text[1] <= 'f')) return false;
     const int high = hex_digit_value(text[0]), low = hex_digit_value(text[1]);
-    if (high < 0 || low < 0 || low > 9 || (text[0] >= 'a' && text[0] <= 'f')) return false;
+    if (high < 0 || low < 0 || (low > 9 && high != 15)) return false;
     address = high * 10 + low;
     return true;
 }
@@ -173,7 +176,7 @@ std::optional<StateFile> read_state_file(std::string_view text, std::string& err
             }
         }
     }
-    --line_number;
+    if (text.ends_with('\n') && line_number > 1) --line_number;  // the empty piece after the last line end
     if (!model_seen) return fail("no model");
     if (!in_program) return fail("no program");
     if (values_seen != 31) return fail("X, Y, Z, T and X1 are each given");

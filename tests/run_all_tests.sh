@@ -66,7 +66,7 @@ stage_native() {
 
 stage_sanitize() {
     CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON
+        -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_TOOLS=OFF -DBRINDLEMARK_WERROR=ON
     build build-sanitize
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 }
@@ -77,7 +77,7 @@ stage_windows() {
     export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
     unset DISPLAY WAYLAND_DISPLAY
     cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DBRINDLEMARK_NATIVE_EXECUTABLE="$PWD/build/brindlemark" -DBRINDLEMARK_WERROR=ON
+        -DBRINDLEMARK_NATIVE_EXECUTABLE="$PWD/build/brindlemark" -DBRINDLEMARK_TOOLS=OFF -DBRINDLEMARK_WERROR=ON
     build build-windows
     wineboot --init > /dev/null 2>&1 || true
     ctest --test-dir build-windows --output-on-failure --no-tests=error
@@ -104,7 +104,8 @@ stage_vscode() {
 # New inputs each fuzzer runs after replaying its corpus: about half a minute
 # each on one core of the machine the README measures on.
 declare -A fuzz_runs=([c3_reader]=1000000 [calculator]=8000 [compile]=25000 [converter]=900000
-                      [listing_reader]=300000 [lsp]=3000 [settings]=25000)
+                      [listing_reader]=300000 [lsp]=3000 [saved_state]=100000 [settings]=25000
+                      [state_file]=100000)
 
 # One fuzzer from seed 1: its corpus (the inputs that ever failed among them), then its new inputs.
 replay_and_fuzz() {

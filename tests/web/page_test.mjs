@@ -315,18 +315,20 @@ try {
   check('the page answers after the stop', (await shown(page)) === '5.', await shown(page));
 
   // Each speed: a paced program is still running after the click, and each ends with the result of a fast one.
-  await type_source(page, '0 STO 1 4 STO 0\nloop:\n1 RCL 1 + STO 1\nL0 loop\nRCL 1\nSTOP\n');
-  for (const [speed, label] of [['fast', 'As fast as possible'],
-                                ['pace', "Calculator's pace: each step its own time"],
-                                ['pace10', "×10: ten times the calculator's pace"],
-                                ['pace100', "×100: a hundred times the calculator's pace"]]) {
+  // The loop runs as often as makes some seconds at each pace, so a busy machine still sees it running.
+  for (const [speed, label, rounds] of [['fast', 'As fast as possible', 4],
+                                        ['pace', "Calculator's pace: each step its own time", 2],
+                                        ['pace10', "×10: ten times the calculator's pace", 20],
+                                        ['pace100', "×100: a hundred times the calculator's pace", 200]]) {
+    await page.select('#speed', 'fast');
+    await type_source(page, `0 STO 1 $${rounds} STO 0\nloop:\n1 RCL 1 + STO 1\nL0 loop\nRCL 1\nSTOP\n`);
     await page.select('#speed', speed);
     await page.click('#run');
     const pacing = await page.evaluate(() => document.body.dataset.running);
-    await settle(page);
+    await page.waitForFunction(() => document.body.dataset.running !== 'true', { timeout: 30000 });
     const chosen = await page.$eval('#speed', (e) => e.selectedOptions[0].textContent);
     check(`speed ${speed}: "${label}", the run ends with the result of a fast one`,
-          (speed === 'fast' || pacing === 'true') && chosen === label && (await shown(page)) === '4.',
+          (speed === 'fast' || pacing === 'true') && chosen === label && (await shown(page)) === `${rounds}.`,
           `${pacing} ${chosen} ${await shown(page)}`);
   }
   await page.select('#speed', 'fast');
