@@ -17,10 +17,10 @@
   let powered = true;
   let angle = 0;
   let fileName = 'program';
-  let indicator, keyboard, runner, gutter, listing;
+  let indicator, keyboard, runner, editor, listing;
   let settings = {};
 
-  const timings = { ready: 0, compiles: [], inputs: [] };
+  const timings = { ready: 0, editor: 0, compiles: [], inputs: [] };
   window.brindlemarkTimings = timings;
 
   function notice(text, kind = 'info') {
@@ -53,7 +53,7 @@
 
   function compileNow() {
     const started = performance.now();
-    const text = $('source').value;
+    const text = editor.text();
     compiled = $('optimise').checked ? program.compileOptimised(text) : program.compile(text);
     timings.compiles.push(performance.now() - started);
     showOptimised();
@@ -61,8 +61,8 @@
     $('error').dataset.line = compiled.ok ? '' : String(compiled.error.line);
     showFindings(compiled.findings);
     $('step-count').textContent = `${compiled.steps} steps` + (compiled.steps > 105 ? ' (more than the calculator’s 105)' : '');
-    gutter.lines = SourceGutter.countLines(text);
-    gutter.mark({ errorLine: compiled.ok ? 0 : compiled.error.line });
+    editor.mark({ errorLine: compiled.ok ? 0 : compiled.error.line });
+    editor.showDiagnostics();
     listing.update(compiled.steps);
     // A changed program is a fresh calculator, as loading new codes is.
     if (!calculator || (compiled.ok && compiled.codes !== loadedCodes)) resetMachine();
@@ -97,7 +97,7 @@
     clearTimeout(printTimer);
     if (!compiled) return;
     const ok = compiled.ok;
-    PrintSheet.draw($('print-sheet'), { source: $('source').value, steps: compiled.steps,
+    PrintSheet.draw($('print-sheet'), { source: editor.text(), steps: compiled.steps,
                                         rows: ok ? program.rows(0, compiled.steps) : [], inputs: ok ? program.inputs() : [],
                                         error: ok ? '' : `line ${compiled.error.line}: ${compiled.error.message}` });
   }
@@ -109,7 +109,7 @@
   }
   function saveSource() {
     clearTimeout(saveTimer);
-    const failure = Keeping.saveSource($('source').value);
+    const failure = Keeping.saveSource(editor.text());
     if (failure) notice(`${failure}: what you typed last is not kept over a reload. ${MAKE_ROOM}`, 'error');
   }
   const MAKE_ROOM = 'Save the source as a file (Save… → Source); to make room, clear the site data of this page in the browser once what you need is saved.';
@@ -117,7 +117,7 @@
   // Puts a text in the editor; the one it replaces is kept first. False, with
   // the reason said, when no copy of it could be kept: then it stays.
   function replaceSource(text, name) {
-    const old = $('source').value;
+    const old = editor.text();
     if (old !== text) {
       const { list, failure } = Keeping.keep(old);
       if (failure) {
@@ -127,8 +127,7 @@
       }
       showKept(list);
     }
-    $('source').value = text;
-    $('source').scrollTop = 0;
+    editor.setText(text);
     if (name) fileName = name;
     compileNow();
     saveSource();
@@ -180,7 +179,7 @@
     if (checksBusy && checksWorker) { checksWorker.terminate(); checksWorker = null; }
     if (!checksWorker) checksWorker = newChecksWorker();
     checksBusy = true;
-    checksWorker.postMessage({ id: ++checksId, source: $('source').value });
+    checksWorker.postMessage({ id: ++checksId, source: editor.text() });
   }
 
   function checkMessage(message) {
@@ -199,7 +198,7 @@
   }
 
   function showChecks() {
-    gutter.setChecks(checkStates);
+    editor.setChecks(checkStates);
     const list = $('check-list');
     list.innerHTML = '';
     const count = { passed: 0, failed: 0, malformed: 0, running: 0, unrun: 0 };
@@ -227,16 +226,14 @@
   }
 
   function revealLine(line) {
-    const source = $('source');
-    const text = source.value;
+    const text = editor.text();
     let at = 0;
     for (let n = 1; n < line && at !== -1; ++n) at = text.indexOf('\n', at) + 1 || -1;
     if (at < 0) return;
     const end = text.indexOf('\n', at);
     showTab('source');
-    source.focus();
-    source.setSelectionRange(at, end < 0 ? text.length : end);
-    gutter.reveal(line);
+    editor.focus();
+    editor.select(at, end < 0 ? text.length : end);
   }
 
   // ---- The calculator ----------------------------------------------------
@@ -275,7 +272,7 @@
     const cell = state.cell;
     const line = compiled && compiled.lines[cell];
     listing.setCurrent(cell);
-    gutter.mark({ currentLine: line || 0 });
+    editor.mark({ currentLine: line || 0 });
     const row = compiled && cell < compiled.steps ? program.rows(cell, 1)[0] : null;
     const keys = row ? (listing.cyrillic ? row.cyrillic : row.keys).trim() : '';
     $('next-step').textContent = row
@@ -404,7 +401,7 @@
     // Memory the decompiler cannot read (a jump whose address is a step further on) stays memory alone.
     if (codes && !text) { showState(); return; }
     if (!keptBeforeKeying) {
-      const { list, failure } = Keeping.keep($('source').value);
+      const { list, failure } = Keeping.keep(editor.text());
       if (failure) {
         notice(`${failure}, so the source cannot be kept before the keyed steps replace it: the steps are in the ` +
                `calculator and the source stays. ${MAKE_ROOM}`, 'error');
@@ -414,7 +411,7 @@
       keptBeforeKeying = true;
       showKept(list);
     }
-    $('source').value = text;
+    editor.setText(text);
     // The source follows the memory as it is: the memory stays what was keyed.
     $('optimise').checked = false;
     loadedCodes = codes;
@@ -448,7 +445,7 @@
     document.body.dataset.running = 'true';
     if (!runner.pace) {
       listing.setCurrent(-1);
-      gutter.mark({ currentLine: 0 });
+      editor.mark({ currentLine: 0 });
       $('next-step').textContent = 'running…';
     }
     runner.start();
@@ -473,7 +470,7 @@
     const cell = calculator.cell();
     if (cell < compiled.steps) listing.reveal(cell);
     const line = compiled.lines[cell];
-    if (line) gutter.reveal(line);
+    if (line) editor.reveal(line);
   }
 
   function setPower(on) {
@@ -549,7 +546,7 @@
   }
 
   function save(kind) {
-    if (kind === 'source') { download(`${fileName}.txt`, $('source').value); return; }
+    if (kind === 'source') { download(`${fileName}.txt`, editor.text()); return; }
     if (kind === 'mks') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
       download(`${fileName}.mks`, calculator.stateFile(`${fileName}.txt`));
@@ -557,7 +554,7 @@
     }
     if (kind === 'calculator') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
-      download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + $('source').value);
+      download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + editor.text());
       return;
     }
     const latin = $('listing-panel').dataset.labels === 'latin';
@@ -571,7 +568,7 @@
 
   async function share() {
     try {
-      const link = await Keeping.shareLink($('source').value, powered && calculator ? calculator.savedState() : null);
+      const link = await Keeping.shareLink(editor.text(), powered && calculator ? calculator.savedState() : null);
       $('share-box').hidden = false;
       $('share-link').value = link;
       $('share-link').select();
@@ -625,8 +622,6 @@
   }
 
   function wire() {
-    const source = $('source');
-    source.addEventListener('input', compileSoon);
     // The examples by their names, the library by what each program does.
     for (const [group, programs, label] of [['Examples', EXAMPLES, (name) => name],
                                             ['Library', LIBRARY, (name) => Keeping.title(LIBRARY[name])]]) {
@@ -709,7 +704,7 @@
       if (event.key === 'Escape' && runner.running) { runner.stop(); event.preventDefault(); return; }
       const target = event.target;
       const choice = target.tagName === 'INPUT' && (target.type === 'radio' || target.type === 'checkbox');
-      if (target.tagName === 'TEXTAREA' || target.tagName === 'SELECT' || (target.tagName === 'INPUT' && !choice)) return;
+      if (target.isContentEditable || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT' || (target.tagName === 'INPUT' && !choice)) return;
       // Enter and space on a focused control work that control, the arrows move a choice.
       if ((event.key === 'Enter' || event.key === ' ') && (choice || target.closest('button, summary, a'))) return;
       if (choice && event.key.startsWith('Arrow')) return;
@@ -735,7 +730,9 @@
       shown: showState,
       ended: runEnded,
     });
-    gutter = new SourceGutter($('gutter'), $('source'));
+    const editorStarted = performance.now();
+    editor = SourceEditor.create($('editor'), module, compileSoon);
+    timings.editor = performance.now() - editorStarted;
     listing = new ListingView($('listing-scroller'), (first, count) => program.rows(first, count));
     wire();
     if (!module.Calculator.prototype.lastStepSeconds)
@@ -751,7 +748,7 @@
     setLabels(latin);
     showTab('calculator');
     showKept();
-    $('source').value = Keeping.source() ?? EXAMPLES.factorial;
+    editor.setText(Keeping.source() ?? EXAMPLES.factorial);
     compileNow();
     const keptState = Keeping.state();
     const refused = keptState === null ? '' : restoreCalculator(keptState);

@@ -48,7 +48,10 @@ async function open_page(url = page_url, viewport = { width: 1280, height: 800 }
 
 // What the user sees.
 const shown = (page) => page.$eval('#indicator', (e) => e.dataset.positions.trim().replace(/ +/g, ' '));
-const source_of = (page) => page.$eval('#source', (e) => e.value);
+// The source editor's text, read and replaced as a paste would.
+const source_of = (page) => page.$eval('#editor', (e) => SourceEditor.find(e).text());
+const set_source = (page, text) => page.$eval('#editor', (e, t) => SourceEditor.find(e).edit(t), text);
+const GUTTER = '#editor .source-lines';
 const register = (page, name) => page.$eval(`#state [data-name="${name}"] output`, (e) => e.textContent);
 const value_of = (text) => {
   // "5.0000002-01" as a number: the mantissa, then the exponent's sign and digits.
@@ -79,7 +82,8 @@ async function type_source(page, text) {
   await page.keyboard.up('Control');
   await page.keyboard.press('Backspace');
   await page.type('#source', text);
-  await page.waitForFunction((t) => document.getElementById('source').value === t, {}, text);
+  await page.waitForFunction((t) => SourceEditor.find(document.getElementById('editor')).text() === t, { timeout: 5000 }, text)
+    .catch(async () => { throw new Error(`typed ${JSON.stringify(text)}, the editor holds ${JSON.stringify(await source_of(page))}`); });
   await settle(page);
 }
 
@@ -100,14 +104,14 @@ async function power_cycle(page) {
 
 try {
   const page = await open_page();
-  const ready_ms = await page.evaluate(() => window.brindlemarkTimings.ready);
-  console.log(`page ready ${ready_ms.toFixed(0)} ms after navigation started`);
+  const { ready: ready_ms, editor: editor_ms } = await page.evaluate(() => window.brindlemarkTimings);
+  console.log(`page ready ${ready_ms.toFixed(0)} ms after navigation started, ${editor_ms.toFixed(0)} ms of it making the editor`);
   // The factorial example the page opens with, run as its first comment says, its checks done.
   await click_keys(page, ['5', 'RTN', 'RS']);
   await settle(page);
   await checks_done(page);
   check('the page opens with the factorial example: 5 В/О С/П shows 120, its checks pass',
-        (await shown(page)) === '120.' && (await page.$$eval('#gutter .check.passed', (m) => m.length)) === 3);
+        (await shown(page)) === '120.' && (await page.$$eval(`${GUTTER} .check.passed`, (m) => m.length)) === 3);
   await page.screenshot({ path: `${shots}/desktop-1280x800.png` });
 
   // A typed program: its listing, its step count, and the indicator as lit.
@@ -137,17 +141,57 @@ try {
 
   // An error, marked at its line.
   await type_source(page, 'SIN\nCOS\nFOO\n');
-  const marked = await page.$eval('#gutter span.error', (s) => s.dataset.line);
+  const marked = await page.$eval(`${GUTTER} span.error`, (s) => s.dataset.line);
   const message = await page.$eval('#error', (e) => e.textContent);
   check('error marked at its line', marked === '3' && message === 'line 3: unknown instruction FOO', `${marked} ${message}`);
+
+  // The editor: words coloured as the instruction table groups them, what is wrong underlined where it is.
+  const underlined = (kind) => page.$$eval(`#editor .cm-lintRange-${kind}`, (s) => s.map((e) => e.textContent).join('|'));
+  check('the unknown word is underlined as the error', (await underlined('error')) === 'FOO', await underlined('error'));
+  await type_source(page, '; colours\n#reg 5 rate\nloop:\n   @rate SIN $12\n   GOTO loop\n5 ENTER 0 /\nSTOP\n');
+  const colours = new Map(await page.$$eval('#editor .cm-line span', (s) => s.map((e) => [e.textContent, e.className])));
+  for (const [word, colour] of [['; colours', 'tok-comment'], ['#reg', 'tok-meta'], ['loop:', 'tok-labelName'],
+                                ['SIN', 'tok-keyword'], ['GOTO', 'tok-controlKeyword'], ['$12', 'tok-number'],
+                                ['rate', 'tok-variableName'], ['STOP', 'tok-keyword']])
+    check(`the editor colours ${word} as ${colour}`, colours.get(word) === colour, String(colours.get(word)));
+  // The steps after the endless loop are unreachable from their first word on; the division by 0 is at its "/".
+  check('findings are underlined at their words', (await underlined('warning')) === '5|/' && (await underlined('error')) === '',
+        `${await underlined('warning')} ${await underlined('error')}`);
+
+  // Hover: the steps a word makes, with their codes and keys; a register name's register.
+  for (const [word, expected] of [['SIN', ['SIN', '1C', 'sin']], ['rate', ['register 5', 'ИП 5']], ['$12', ['1 2']]]) {
+    const box = await page.$$eval('#editor .cm-line span', (s, w) => {
+      const r = s.find((e) => e.textContent === w).getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, word);
+    await page.mouse.move(box.x, box.y);
+    const hover = await page.waitForSelector('.cm-tooltip-hover .source-hover', { timeout: 5000 })
+      .then((e) => e.evaluate((d) => d.textContent)).catch(() => '');
+    check(`hover over ${word} shows ${expected.join(', ')}`, expected.every((e) => hover.includes(e)), JSON.stringify(hover));
+    await page.mouse.move(1, 1);
+    await page.waitForFunction(() => !document.querySelector('.cm-tooltip-hover'), { timeout: 5000 });
+  }
+
+  // Completion of words, labels and register names, taken with Tab.
+  for (const [typed, offered, taken] of [['SI', 'SIN', 'SIN'], ['GOTO lo', 'loop', 'GOTO loop'], ['@ra', 'rate', '@rate']]) {
+    const base = '#reg 5 rate\nloop:\n';
+    await type_source(page, base);
+    await page.type('#source', typed);
+    const options = await page.waitForSelector('.cm-tooltip-autocomplete li', { timeout: 5000 })
+      .then(() => page.$$eval('.cm-tooltip-autocomplete li .cm-completionLabel', (l) => l.map((e) => e.textContent)))
+      .catch(() => []);
+    await page.keyboard.press('Tab');
+    const text = await source_of(page);
+    check(`completion after ${typed} offers ${offered} and Tab takes it`, options[0] === offered && text === base + taken,
+          `${JSON.stringify(options.slice(0, 5))} ${JSON.stringify(text)}`);
+  }
 
   // What the program probably does wrong: the same findings in the same words as compile prints them.
   if (native) {
     const faces = join(data, 'analysis', 'faces');
     for (const name of readdirSync(faces)) {
       const file = join(faces, name);
-      await page.$eval('#source', (e, t) => { e.value = t; e.dispatchEvent(new Event('input', { bubbles: true })); },
-                       readFileSync(file, 'latin1'));
+      await set_source(page, readFileSync(file, 'latin1'));
       await settle(page);
       const shown = (await page.$$eval('#findings li', (items) => items.map((i) => i.textContent))).sort();
       const printed = spawnSync(native, ['compile', file, '-o', '-'], { encoding: 'latin1' }).stderr;
@@ -276,7 +320,7 @@ try {
     stepped.push({
       next: await page.$eval('#next-step', (e) => e.textContent),
       row: await page.$eval('#listing tr.current', (tr) => tr.dataset.step),
-      line: await page.$eval('#gutter span.current', (s) => s.dataset.line),
+      line: await page.$eval(`${GUTTER} span.current`, (s) => s.dataset.line),
       x: await register(page, 'X'),
     });
   }
@@ -349,7 +393,7 @@ try {
   // Checks beside their lines, as the source is typed.
   await type_source(page, '; check: 2 RTN R/S => 4\n; check: 3 RTN R/S => 7\nX^2\nSTOP\n');
   await checks_done(page);
-  const marks = await page.$$eval('#gutter .check', (b) => b.map((m) => `${m.parentNode.dataset.line}:${m.className}`));
+  const marks = await page.$$eval(`${GUTTER} .check`, (b) => b.map((m) => `${m.parentNode.dataset.line}:${m.className}`));
   const listed = await page.$$eval('#check-list li', (li) => li.map((l) => l.textContent));
   check('checks pass and fail beside their lines', marks.join(' ') === '1:check passed 2:check failed' &&
         listed.length === 1 && listed[0].startsWith('line 2: failed') && listed[0].includes('expected 7, got 9.'),
@@ -420,7 +464,7 @@ try {
         document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
       }, bytes, name);
     }
-    await page.waitForFunction(() => document.getElementById('source').value !== 'STOP', { timeout: 5000 });
+    await page.waitForFunction(() => SourceEditor.find(document.getElementById('editor')).text() !== 'STOP', { timeout: 5000 });
     await settle(page);
     const compiles = await page.$eval('#error', (e) => e.textContent === '');
     await click_keys(page, keys);
@@ -698,11 +742,8 @@ try {
     check('the printed listing names the registers a program reads before it sets them',
           full === 'Registers to set: R5 (rate), R7.', full);
     // The calculator's whole memory, 105 steps with the longest labels, still one sheet.
-    await printing.evaluate(() => {
-      const source = document.getElementById('source');
-      source.value = '; the whole memory\n; two lines of what it does\n' + Array.from({ length: 104 }, () => 'ARCSIN').join('\n') + '\nSTOP\n';
-      source.dispatchEvent(new Event('input'));
-    });
+    await set_source(printing, '; the whole memory\n; two lines of what it does\n' +
+                     Array.from({ length: 104 }, () => 'ARCSIN').join('\n') + '\nSTOP\n');
     await settle(printing);
     await printing.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
     const rows_of_105 = await printing.$$eval('#print-sheet tbody tr', (trs) => trs.length);
@@ -797,11 +838,7 @@ try {
 
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
-  await page.evaluate((text) => {
-    const source = document.getElementById('source');
-    source.value = text;
-    source.dispatchEvent(new Event('input'));
-  }, big);
+  await set_source(page, big);
   await settle(page);
   await page.click('#source');
   await page.keyboard.press('End');
@@ -815,7 +852,7 @@ try {
   }
   const per_key = await page.evaluate((n) => window.brindlemarkTimings.inputs.slice(n), before);
   const drawn = await page.evaluate(() => ({
-    gutter: document.querySelectorAll('#gutter span').length,
+    gutter: document.querySelectorAll('#editor .source-lines span').length,
     rows: document.querySelectorAll('#listing tbody tr').length,
     steps: document.getElementById('step-count').textContent,
   }));
@@ -902,9 +939,7 @@ try {
 
   // Compiling a program of the calculator's size on a keystroke.
   const timing = await open_page();
-  await timing.evaluate(() => {
-    document.getElementById('source').value = Array.from({ length: 104 }, () => 'NOP').join('\n');
-  });
+  await set_source(timing, Array.from({ length: 104 }, () => 'NOP').join('\n'));
   await timing.click('#source');
   await timing.keyboard.press('End');
   const start = await timing.evaluate(() => window.brindlemarkTimings.compiles.length);
