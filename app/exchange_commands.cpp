@@ -278,12 +278,14 @@ int compile_command(const CompileRequest& request, std::ostream& out, std::ostre
         err << shown_name << ":" << shorter.error->line << ": error: -O: " << shorter.error->message << "\n";
         return kExitFailed;
     }
-    for (const Step& step : optimised&& is_small_model(model) ? result.steps : std::vector<Step>{})
-        if (step.kind == StepKind::address && (step.code >> 4) * 10 + (step.code & 15) >= model_facts(model).steps) {
-            err << shown_name << ":" << step.line << ": error: -O: the shorter program jumps to " << hex_code(step.code)
-                << ", past the " << model_facts(model).name << "'s " << model_facts(model).steps << " steps\n";
-            return kExitFailed;
-        }
+    if (optimised && is_small_model(model))
+        for (const Step& step : result.steps)
+            if (step.kind == StepKind::address && step_of_byte(step.code) >= model_facts(model).steps) {
+                err << shown_name << ":" << step.line << ": error: -O: the program jumps to " << hex_code(step.code)
+                    << ", past the " << model_facts(model).name << "'s " << model_facts(model).steps
+                    << " steps, where the proof on the MK-61 does not hold\n";
+                return kExitFailed;
+            }
     const OutputPaths defaults = derive_output_paths(request.source == kStandardStream ? "stdin.txt" : request.source);
     std::string default_listing = defaults.listing_path;
     if (request.format != CompiledFormat::listing)

@@ -10,6 +10,13 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// The step a jump past the end of a smaller model's 98 steps runs, as its
+// memory wraps: 98 to B1 run steps 00 to 13, B2 to F9 steps 00 to 47, and FA
+// to FF one step at 48 to 53.
+int small_model_step_of(int address, int steps) { return address < 112 ? address - steps : address - 112; }
+
+std::string two_digits(int step) { return (step < 10 ? "0" : "") + std::to_string(step); }
+
 }  // namespace
 
 SourceTarget source_target(std::string_view source) {
@@ -46,6 +53,13 @@ TargetCheck check_for_target(const std::vector<Step>& steps, CalculatorModel mod
     const ModelFacts& facts = model_facts(model);
     const std::string name(facts.name);
     for (const Step& step : steps) {
+        if (step.kind == StepKind::address && is_small_model(model) && step_of_byte(step.code) >= facts.steps)
+            check.warnings.push_back(TargetFinding{step.line,
+                                                   "address " + hex_code(step.code) + " is past the " + name + "'s " +
+                                                       std::to_string(facts.steps) + " steps: it runs step " +
+                                                       two_digits(small_model_step_of(step_of_byte(step.code),
+                                                                                      facts.steps)),
+                                                   step.source});
         if (step.kind != StepKind::instruction) continue;
         const std::string keys(trimmed(step.keys));
         if (!model_has_code(model, step.code)) {

@@ -33,6 +33,7 @@ TEST_F(Target, TheModelDecidesWhatCompiles) {
     folder.write("98.txt", steps(98));
     folder.write("99.txt", steps(99));
     folder.write("unknown.txt", "1\n;target:  mk62\n");
+    folder.write("jump.txt", "1\nGOTO 99\nGOTO 104\nGOTO 97\n");
     struct Case {
         std::vector<std::string> arguments;
         int exit_code;
@@ -62,6 +63,18 @@ TEST_F(Target, TheModelDecidesWhatCompiles) {
          1,
          "99.txt:99: error: the program has 99 steps, the MK-54 holds 98\n"},
         {{"compile", "99.txt", "-o", "-"}, 0, "99.txt: 99 steps\n"},
+        // Past the smaller models' 98 steps the memory wraps, and -O proves nothing there.
+        {{"compile", "jump.txt", "-o", "-", "--target", "mk54"},
+         0,
+         "jump.txt:2: warning: address 99 is past the MK-54's 98 steps: it runs step 01\n"
+         "jump.txt:3: warning: address A4 is past the MK-54's 98 steps: it runs step 06\n"
+         "jump.txt: 7 steps\n"},
+        {{"compile", "jump.txt", "-o", "-", "--target", "b3-34", "-O"},
+         1,
+         "jump.txt:2: warning: address 99 is past the B3-34's 98 steps: it runs step 01\n"
+         "jump.txt:3: warning: address A4 is past the B3-34's 98 steps: it runs step 06\n"
+         "jump.txt:2: error: -O: the program jumps to 99, past the B3-34's 98 steps, where the proof on the MK-61 "
+         "does not hold\n"},
         {{"compile", "unknown.txt", "-o", "-"},
          1,
          "unknown.txt:2: error: unknown target 'mk62' (mk61, mk52, mk54 or b3-34)\n"},

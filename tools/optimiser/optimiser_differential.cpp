@@ -30,6 +30,7 @@
 #include "support/run_process.h"
 #include "support/temporary_folder.h"
 #include "tools/optimiser/structured_programs.h"
+#include "tools/reference/proof_scripts.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ struct Options {
     int sample_inputs = 3;
     bool quiet = false;
 };
+
+// A run on the simulator may take this many of its machine steps; the inputs
+// it is given stop within kQuickSteps on the model.
+constexpr std::uint64_t kSimulatorRunSteps = 20000000;
+constexpr std::uint64_t kQuickSteps = 3000;
 
 // One rewritten program, as both runs need it.
 struct Rewritten {
@@ -81,131 +87,6 @@ std::optional<Rewritten> rewrite(const Options& options, int index) {
 }
 
 // ---- The simulator -------------------------------------------------------
-
-// The driver's keys for the registers 0 to e after STO.
-const char* const kRegisterKeys[15] = {"0", "1", "2", "3",   "4",  "5",  "6",    "7",
-                                       "8", "9", ".", "/-/", "EE", "CX", "ENTER"};
-
-std::optional<std::string> key_of(std::uint8_t code) {
-    if (code <= 9) return std::string(1, static_cast<char>('0' + code));
-    switch (code) {
-        case 0x0A: return ".";
-        case 0x0B: return "/-/";
-        case 0x0C: return "EE";
-        case 0x0D: return "CX";
-        case 0x0E: return "ENTER";
-        default: break;
-    }
-    if ((code >> 4) == 4 && (code & 15) < 15) return std::string("STO\nkey ") + kRegisterKeys[code & 15];
-    return std::nullopt;
-}
-
-// A number as the keys that type it: "-1.2345678E-5"; none for what no keys type.
-std::optional<std::string> number_word(const Decimal& value) {
-    if (value.hexadecimal || (value.negative && value.is_zero())) return std::nullopt;
-    const Decimal n = normalized(value);
-    if (n.is_zero()) return "0";
-    const std::string digits = std::to_string(n.mantissa);
-    std::string word = n.negative ? "-" : "";
-    word += digits.substr(0, 1) + "." + digits.substr(1);
-    if (n.exponent != 0) word += "E" + std::to_string(n.exponent);
-    return word;
-}
-
-std::optional<std::string> driver_script(const std::vector<std::uint8_t>& codes, const ProofInput& input,
-                                         const std::vector<int>* address_map) {
-    std::ostringstream script;
-    script << "angle "
-           << (input.angle == AngleMode::degrees ? "degrees"
-               : input.angle == AngleMode::grads ? "grads"
-                                                 : "radians")
-           << "\ncode";
-    for (const std::uint8_t code : codes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", code);
-        script << hex;
-    }
-    script << "\n";
-    std::vector<KeyPress> keys;
-    for (const auto& [r, value] : input.registers) {
-        const auto word = number_word(value);
-        std::string bad;
-        const auto typed = word ? parse_keys({*word, "STO", std::to_string(r)}, bad) : std::nullopt;
-        if (!typed) return std::nullopt;
-        keys.insert(keys.end(), typed->begin(), typed->end());
-    }
-    keys.push_back(KeyPress{KeyPress::Kind::code, 0x0D, 0});  // the number typed last is none of the registers'
-    keys.insert(keys.end(), input.keys.begin(), input.keys.end());
-    for (const KeyPress& key : keys) {
-        switch (key.kind) {
-            case KeyPress::Kind::code: {
-                const auto name = key_of(key.code);
-                if (!name) return std::nullopt;
-                script << "key " << *name << "\n";
-                break;
-            }
-            case KeyPress::Kind::return_to_start: script << "key RTN\n"; break;
-            case KeyPress::Kind::go_to: {
-                const int address = address_map ? (*address_map)[static_cast<std::size_t>(key.address)] : key.address;
-                script << "key GOTO\nkey " << address / 10 << "\nkey " << address % 10 << "\n";
-                break;
-            }
-            case KeyPress::Kind::run_stop: script << "run 20000000\ndisplay\nstate\n"; break;
-        }
-    }
-    return script.str();
-}
-
-// Trailing blanks dropped, the error word as the model writes it, scratch left out.
-std::string normalised(const std::string& output, LocationSet scratch) {
-    std::istringstream lines(output);
-    std::string out;
-    for (std::string line; std::getline(lines, line);) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (line.starts_with("display") && line.find("ERR0R") != std::string::npos) line = "display ERROR";
-        const std::string name = line.substr(0, line.find(' '));
-        bool skip = false;
-        for (const int l : {kY, kZ, kT, kX1}) skip |= (scratch & location_bit(l)) && name == location_name(l);
-        for (int r = 0; r < 15; ++r) {
-            char register_name[4];
-            std::snprintf(register_name, sizeof register_name, "R%X", r);
-            skip |= (scratch & register_bit(r)) && name == register_name;
-        }
-        if (!skip) out += line + "\n";
-    }
-    return out;
-}
-
-std::string run_driver(const std::string& driver, const std::string& script) {
-    TemporaryFolder folder;
-    folder.write("script.txt", script);
-    return run_process(driver, {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt")).out;
-}
-
-// The input cut after its last stop within a short run on the model, or none
-// where it runs on: the simulator takes as long as the calculator does.
-std::optional<ProofInput> quick(const std::vector<std::uint8_t>& codes, ProofInput input) {
-    Calculator calculator;
-    calculator.load_program(codes.data(), static_cast<int>(codes.size()));
-    calculator.set_angle_mode(input.angle);
-    for (const auto& [r, value] : input.registers) calculator.set_register(r, value);
-    std::vector<KeyPress> kept;
-    for (const KeyPress& key : input.keys) {
-        kept.push_back(key);
-        if (key.kind == KeyPress::Kind::code) calculator.press_code(key.code);
-        if (key.kind == KeyPress::Kind::return_to_start) calculator.press_return();
-        if (key.kind == KeyPress::Kind::go_to) calculator.press_goto(key.address);
-        if (key.kind != KeyPress::Kind::run_stop) continue;
-        const StopReason reason = calculator.run(3000);
-        if (reason == StopReason::budget || reason == StopReason::unsupported) return std::nullopt;
-        // Past the program's end, or on from an error display, the two are no longer compared.
-        if (reason == StopReason::error ||
-            Calculator::cell_of(calculator.program_counter()) >= static_cast<int>(codes.size()))
-            break;
-    }
-    input.keys = kept;
-    return input;
-}
 
 struct Totals {
     std::atomic<long> generated{0}, rewritten{0}, runs{0}, stops{0}, runs_cut{0}, differences{0};
@@ -285,9 +166,10 @@ int main(int argc, char** argv) {
             ++totals.differences;
             // The input as the driver's script, where keys can type it.
             const int input = std::atoi(outcome.difference.c_str() + std::strlen("input "));
-            const auto script =
-                input >= 1 ? driver_script(r->original, r->inputs[static_cast<std::size_t>(input - 1)], nullptr)
-                           : std::nullopt;
+            const auto script = input >= 1
+                                    ? proof_input_script(r->original, r->inputs[static_cast<std::size_t>(input - 1)],
+                                                         nullptr, kSimulatorRunSteps)
+                                    : std::nullopt;
             report_difference(out, *r, "on the model, " + outcome.difference + "\n" + script.value_or(""));
         }
     };
@@ -311,21 +193,23 @@ int main(int argc, char** argv) {
                 int taken = 0;
                 for (const ProofInput& input : r->inputs) {
                     if (taken >= options.sample_inputs) break;
-                    const auto cut = quick(r->original, input);
+                    const auto cut = quick_proof_input(r->original, input, kQuickSteps);
                     if (!cut) continue;
-                    const auto a = driver_script(r->original, *cut, nullptr);
-                    const auto b = driver_script(r->optimised.codes, *cut, &r->optimised.address_map);
+                    const auto a = proof_input_script(r->original, *cut, nullptr, kSimulatorRunSteps);
+                    const auto b =
+                        proof_input_script(r->optimised.codes, *cut, &r->optimised.address_map, kSimulatorRunSteps);
                     if (!a || !b) continue;
                     ++taken;
-                    const std::string simulated = normalised(run_driver(options.driver, *a), 0);
+                    const std::string simulated = comparable_driver_output(run_driver_script(options.driver, *a));
                     // Where the model runs the original otherwise than the simulator, the input says
                     // nothing about the rewrites, which are proved on the model.
-                    if (simulated != normalised(run_calculator_script(*a), 0)) {
+                    if (simulated != comparable_driver_output(run_calculator_script(*a))) {
                         ++totals.model_differs;
                         continue;
                     }
                     ++totals.simulated_runs;
-                    if (normalised(simulated, r->scratch) == normalised(run_driver(options.driver, *b), r->scratch))
+                    if (comparable_driver_output(simulated, r->scratch) ==
+                        comparable_driver_output(run_driver_script(options.driver, *b), r->scratch))
                         continue;
                     ++totals.simulator_differences;
                     report_difference(out, *r, "on the simulator\n" + *a);
