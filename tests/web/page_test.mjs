@@ -186,6 +186,15 @@ try {
           `${JSON.stringify(options.slice(0, 5))} ${JSON.stringify(text)}`);
   }
 
+  // Keys typed in the editor are text, not the calculator's keys.
+  await type_source(page, 'STOP\n');
+  await click_keys(page, ['CX', '1', '2']);
+  await page.type('#source', '; 345');
+  await settle(page);
+  check('digits typed in the editor do not key the calculator',
+        (await shown(page)) === '12.' && (await source_of(page)).endsWith('; 345'),
+        `${await shown(page)} ${JSON.stringify(await source_of(page))}`);
+
   // What the program probably does wrong: the same findings in the same words as compile prints them.
   if (native) {
     const faces = join(data, 'analysis', 'faces');
