@@ -185,6 +185,16 @@ bool display_matches(const std::string& expected, const std::string& shown, cons
     return parse_decimal(expected, value) && compare(value, x) == 0;
 }
 
+// A calculator at power-on with the program loaded, in the check's angle mode.
+Calculator calculator_for_check(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t seed,
+                                CalculatorModel model) {
+    Calculator calculator(model);
+    calculator.load_program(codes.data(), static_cast<int>(codes.size()));
+    calculator.set_angle_mode(check.angle);
+    calculator.set_random_seed(seed);
+    return calculator;
+}
+
 }  // namespace
 
 std::optional<AngleMode> parse_angle_mode(std::string_view word) {
@@ -216,19 +226,7 @@ std::vector<CheckLine> find_checks(std::string_view source, std::vector<CheckLin
 
 CheckRunner::CheckRunner(std::span<const std::uint8_t> codes, const Check& check, std::uint64_t budget,
                          std::uint64_t seed, CalculatorModel model)
-    : check_(check), calculator_(model) {
-    std::string bad_key;
-    auto keys = parse_keys(check.keys, bad_key);
-    if (!keys) {
-        failure_ = "unknown key '" + bad_key + "'";
-        done_ = true;
-        return;
-    }
-    calculator_.load_program(codes.data(), static_cast<int>(codes.size()));
-    calculator_.set_angle_mode(check.angle);
-    calculator_.set_random_seed(seed);
-    keys_.emplace(std::move(*keys), budget);
-}
+    : CheckRunner(calculator_for_check(codes, check, seed, model), check, budget) {}
 
 CheckRunner::CheckRunner(const Calculator& start, const Check& check, std::uint64_t budget)
     : check_(check), calculator_(start) {
