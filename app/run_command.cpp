@@ -167,13 +167,15 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     const auto keys = parse_keys(key_words, bad_key);
     if (!keys) return usage_error(err, "unknown key '" + bad_key + "'");
     presses.insert(presses.end(), keys->begin(), keys->end());
+    // Only the MK-52 has an EEPROM: --eeprom makes it the model unless another is named.
+    const CalculatorModel unnamed = request.eeprom.empty() ? CalculatorModel::mk61 : CalculatorModel::mk52;
     std::optional<LoadedProgram> program;
     if (state)
         program = LoadedProgram{state->codes, {}, {}, state->model, {}};
     else if (request.codes)
-        program = load_program_codes(*request.codes, error, request.target.value_or(CalculatorModel::mk61));
+        program = load_program_codes(*request.codes, error, request.target.value_or(unnamed));
     else if (readable)
-        program = load_program_bytes(path, bytes, error, request.target);
+        program = load_program_bytes(path, bytes, error, request.target, unnamed);
     else
         error = read_error;
     if (!program) {
@@ -183,7 +185,9 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     for (const std::string& warning : program->warnings) err << warning << "\n";
     std::optional<Eeprom> eeprom;
     if (!request.eeprom.empty()) {
-        if (program->model != CalculatorModel::mk61 && program->model != CalculatorModel::mk52)
+        // A state of the MK-61 is one an earlier run with --eeprom kept, before it took the MK-52.
+        const bool kept_before = state && program->model == CalculatorModel::mk61;
+        if (program->model != CalculatorModel::mk52 && !kept_before)
             return usage_error(
                 err, "--eeprom is the MK-52's; the " + std::string(model_facts(program->model).name) + " has none");
         if (!request.codes && same_file(request.eeprom, path))

@@ -182,6 +182,11 @@ std::optional<StateFile> read_state_file(std::string_view text, std::string& err
     if (values_seen != 31) return fail("X, Y, Z, T and X1 are each given");
     for (std::size_t r = 0; r < register_seen.size(); ++r)
         if (!register_seen[r]) return fail(std::string("no value of R") + kRegisterNames[r]);
-    state.codes.resize(static_cast<std::size_t>(model_facts(state.model).steps), 0);
+    // A file cut short loses the last steps: every step is written, so that is said.
+    const ModelFacts& facts = model_facts(state.model);
+    if (static_cast<int>(state.codes.size()) < facts.steps)
+        return fail("the program ends before step " + address_text(static_cast<int>(state.codes.size())) +
+                    "; a state file holds all " + std::to_string(facts.steps) + " steps of the " +
+                    std::string(facts.name));
     return state;
 }

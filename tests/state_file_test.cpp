@@ -98,6 +98,11 @@ TEST(StateFile, DamagedFilesNameTheirLine) {
         {replaced("01. 5 0", "01. 50 "), "line 27: a step is written \"NN. H L   KEYS\""},
         {replaced("01. 5 0", "01. 5 G"), "line 27: the step's code is two hex digits, \"6 8\""},
         {good + "98. 0 0\n", "line 124: more steps than the MK-54 holds"},
+        // Cut short: the steps left out are not taken for zeros.
+        {good.substr(0, good.find("\n97. ") + 1),
+         "line 122: the program ends before step 97; a state file holds all 98 steps of the MK-54"},
+        {good.substr(0, good.find("\n00. ") + 1),
+         "line 25: the program ends before step 00; a state file holds all 98 steps of the MK-54"},
     };
     for (const Case& c : cases) {
         std::string error;
