@@ -183,6 +183,11 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
         return kExitRunFailed;
     }
     for (const std::string& warning : program->warnings) err << warning << "\n";
+    // Refused before the run, so that nothing (an EEPROM file) is written for a run that fails.
+    if (!request.save_state.empty() && !request.codes && same_file(request.save_state, path)) {
+        err << "brindlemark: '" << request.save_state << "' is an input: it would be replaced by the output\n";
+        return kExitRunFailed;
+    }
     std::optional<Eeprom> eeprom;
     if (!request.eeprom.empty()) {
         // A state of the MK-61 is one an earlier run with --eeprom kept, before it took the MK-52.
@@ -239,10 +244,6 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     if (!request.save_state.empty()) {
         const std::string source = state ? state->source : request.codes ? std::string() : path;
         std::error_code cause;
-        if (!request.codes && same_file(request.save_state, path)) {
-            err << "brindlemark: '" << request.save_state << "' is an input: it would be replaced by the output\n";
-            return kExitRunFailed;
-        }
         if (!replace_file_whole(request.save_state, state_file_text(state_of(calculator, source)), cause)) {
             err << "brindlemark: cannot write '" << request.save_state << "': " << cause.message() << "\n";
             return kExitRunFailed;

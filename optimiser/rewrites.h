@@ -30,6 +30,7 @@ inline constexpr const char* kReturnForStep01 = "RTN for GOTO 01 when nothing is
 inline constexpr const char* kAddressAsInstruction = "an address step also serves as an instruction";
 inline constexpr const char* kShorterSequence = "a shorter sequence with the same effect";
 inline constexpr const char* kRecallOfX = "RCL of a register X holds already";
+inline constexpr const char* kConstantInRegister = "a number keyed again is recalled from a free register";
 inline constexpr const char* kJumpThroughRegister =
     "jumps to one step go through a free register that holds its address";
 
@@ -73,6 +74,7 @@ std::optional<AppliedRewrite> use_loop_instruction(Program& program, const Rewri
 std::optional<AppliedRewrite> key_number_shorter(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> replace_by_shorter_sequence(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> drop_recall_of_x(Program& program, const RewriteContext& context);
+std::optional<AppliedRewrite> keep_constant_in_register(Program& program, const RewriteContext& context);
 // Last, once: afterwards a jump lands inside an instruction, which the other rewrites do not follow.
 std::optional<AppliedRewrite> jump_into_address_step(Program& program, const RewriteContext& context);
 // After it, once: afterwards the jumps it changes are computed.

@@ -165,6 +165,13 @@ TEST_F(EepromFiles, RunWithTheEepromIsOnTheMk52) {
     const auto before = brindlemark({"run", "before.mks", "--eeprom", "chip.bin", "RTN", "R/S"});
     EXPECT_EQ(before.exit_code, 0) << before.err;
     EXPECT_EQ(before.out, "1.\n");
+    // A state that would replace its own input is refused before the run: the EEPROM file stays as it was.
+    std::filesystem::remove(folder.path() / "chip.bin");
+    const auto in_place = brindlemark({"run", "before.mks", "--eeprom", "chip.bin", "--save-state", "before.mks"});
+    EXPECT_EQ(in_place.exit_code, 1);
+    EXPECT_EQ(in_place.out, "");
+    EXPECT_EQ(in_place.err, "brindlemark: 'before.mks' is an input: it would be replaced by the output\n");
+    EXPECT_FALSE(folder.exists("chip.bin"));
 }
 
 }  // namespace

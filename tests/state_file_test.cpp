@@ -93,6 +93,8 @@ TEST(StateFile, DamagedFilesNameTheirLine) {
         {replaced("X: + 00000000 0", "X: + 0000000x 0"),
          "line 6: a value is written \"+ 50000000 0\" (sign, digits, exponent)"},
         {replaced("RD: + 00000000 0\n", ""), "line 122: no value of RD"},  // found at the end
+        {replaced("angle: radians\n", ""), "line 122: no angle"},
+        {replaced("start: 00\n", ""), "line 122: no start"},
         {replaced("RD: ", "RE: "), "line 24: unknown name 'RE'"},
         {replaced("01. 5 0", "02. 5 0"), "line 27: step 02 where step 01 was expected"},
         {replaced("01. 5 0", "01. 50 "), "line 27: a step is written \"NN. H L   KEYS\""},
