@@ -122,7 +122,10 @@ void expect_group(const std::string& name, double tolerance, std::uint64_t withi
 // Every code but the functions takes the simulator's time to the macro cycle,
 // wherever it is in the program memory.
 TEST(StepTime, PlainCodesAsTheSimulatorTimesThem) { expect_group("timing_plain.txt", 0); }
-TEST(StepTime, NumberEntryAsTheSimulatorTimesIt) { expect_group("timing_entry.txt", 0); }
+TEST(StepTime, NumberEntryAsTheSimulatorTimesIt) {
+    expect_group("timing_entry.txt", 0);
+    expect_group("timing_entry_errors.txt", 0);
+}
 TEST(StepTime, JumpsTestsAndLoopsAsTheSimulatorTimesThem) { expect_group("timing_jumps.txt", 0); }
 // The MK-54's shorter ring: its own turn and order of pages.
 TEST(StepTime, PlainCodesAsTheMk54SimulatorTimesThem) {

@@ -496,16 +496,30 @@
 
   // ---- Files and links ---------------------------------------------------
 
-  // A saved calculator: its state, then a line "source" and the source to the end.
+  // A saved calculator: its state, a line "target mk54" where a target was chosen, then a line
+  // "source" and the source to the end.
   const STATE_FIRST_LINE = 'brindlemark calculator ';
   const SOURCE_PART = 'source\n';
+  const TARGET_LINE = /\ntarget ([^\n]*)\n$/;
 
   function openCalculatorFile(name, text) {
     const at = text.indexOf('\n' + SOURCE_PART);
-    const state = at < 0 ? text : text.slice(0, at + 1);
-    const error = at < 0 ? 'it holds no source' : stateError(state);
+    let state = at < 0 ? text : text.slice(0, at + 1);
+    // Without a target line (as files were saved before) the source's own or the MK-61, as for a link.
+    const named = TARGET_LINE.exec(state);
+    if (named) state = state.slice(0, named.index + 1);
+    const target = named ? named[1] : '';
+    const error = at < 0 ? 'it holds no source'
+      : !Keeping.TARGETS.includes(target) && target !== '' ? `its target '${target}' is none of ${Keeping.TARGETS.join(', ')}`
+      : stateError(state);
     if (error) { notice(`${name}: ${error}; nothing is changed.`, 'error'); return; }
-    if (!replaceSource(text.slice(at + 1 + SOURCE_PART.length), name.replace(/\.calculator\.txt$|\.[^.]*$/, '') || 'program')) return;
+    const chosen = $('target').value;
+    $('target').value = target;
+    if (!replaceSource(text.slice(at + 1 + SOURCE_PART.length), name.replace(/\.calculator\.txt$|\.[^.]*$/, '') || 'program')) {
+      $('target').value = chosen;
+      return;
+    }
+    remember();
     setPower(true);
     restoreCalculator(state);
     notice(`Opened ${name}: the program and the calculator as they were saved.`);
@@ -566,7 +580,8 @@
     }
     if (kind === 'calculator') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
-      download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + editor.text());
+      const target = $('target').value;
+      download(`${fileName}.calculator.txt`, calculator.savedState() + (target ? `target ${target}\n` : '') + SOURCE_PART + editor.text());
       return;
     }
     const latin = $('listing-panel').dataset.labels === 'latin';

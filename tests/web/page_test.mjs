@@ -687,6 +687,23 @@ try {
     await elsewhere.reload();
     await elsewhere.waitForSelector('body[data-ready="true"]');
     opened.reloaded = await elsewhere.$eval('#target', (e) => e.value);
+    // So does the saved calculator.
+    rmSync(join(downloads, 'program.calculator.txt'));
+    await page.click('#save summary');
+    await page.click('[data-save="calculator"]');
+    for (let i = 0; i < 50 && !readdirSync(downloads).includes('program.calculator.txt'); ++i) await sleep(100);
+    const mk54_file = join(downloads, 'program.calculator.txt');
+    const saved_mk54 = readFileSync(mk54_file, 'utf8');
+    const [chooser] = await Promise.all([elsewhere.waitForFileChooser(), elsewhere.click('#open')]);
+    await elsewhere.select('#target', 'mk61');
+    await chooser.accept([mk54_file]);
+    await elsewhere.waitForFunction(() => document.getElementById('notice').textContent.startsWith('Opened program.calculator'),
+                                    { timeout: 5000 }).catch(() => {});
+    const from_file = { target: await elsewhere.$eval('#target', (e) => e.value), r2: await register(elsewhere, 'R2') };
+    from_file.shown = await run_shows(elsewhere);
+    check('a calculator saved with the MK-54 holds its target and opens with it',
+          saved_mk54.includes('\ntarget mk54\nsource\n5\nSTO E\n') && from_file.target === 'mk54' && from_file.r2 === '7.' &&
+          from_file.shown === '5.', JSON.stringify(from_file) + saved_mk54.slice(-80));
     check('a link made with the MK-54 opens with the MK-54 and its calculator (no register E), and keeps the target over a reload',
           mk54_link.includes('&target=mk54&state=') && opened.target === 'mk54' && opened.r2 === '7.' && !opened.register_e &&
           opened.shown === '5.' && opened.reloaded === 'mk54', JSON.stringify(opened));
