@@ -323,7 +323,8 @@
     const values = [...['X', 'Y', 'Z', 'T', 'X1'].map((name) => [name, state.stack[name]]),
                     ...state.registers.map((value, r) => [`R${REGISTERS[r]}`, value])];
     const box = $('state');
-    if (!box.children.length) {
+    // Built again for another model: the MK-54 has no register E.
+    if (box.children.length !== values.length) {
       box.innerHTML = values.map(([name]) => `<div data-name="${name}"><span>${name}</span><output></output></div>`).join('');
       shownRegisters = [];
     }
@@ -373,7 +374,7 @@
     if (action.mode === 'automatic') { setProgramMode(false); return; }
     if (action.mode) return;
     if (action.move) {
-      calculator.pressGoto(Math.min(104, Math.max(0, calculator.cell() + action.move)));
+      calculator.pressGoto(Math.min(calculator.steps() - 1, Math.max(0, calculator.cell() + action.move)));
       showState();
       return;
     }
@@ -404,6 +405,8 @@
     if (codes && !text && module.decompile(codes + '00')) { codes += '00'; text = module.decompile(codes); }
     // Memory the decompiler cannot read (a jump whose address is a step further on) stays memory alone.
     if (codes && !text) { showState(); return; }
+    // The model the source named stays its target, so that the calculator keyed stays the same.
+    if (!$('target').value && calculator.model() !== 'mk61') text = `; target: ${calculator.model()}\n${text}`;
     if (!keptBeforeKeying) {
       const { list, failure } = Keeping.keep(editor.text());
       if (failure) {
@@ -434,7 +437,7 @@
     if (action.code !== undefined) calculator.pressCode(action.code);
     else if (action.return) calculator.pressReturn();
     else if (action.goto !== undefined) calculator.pressGoto(action.goto);
-    else if (action.move) calculator.pressGoto((calculator.cell() + action.move + 105) % 105);
+    else if (action.move) calculator.pressGoto((calculator.cell() + action.move + calculator.steps()) % calculator.steps());
     else if (action.step) { singleStep(); return; }
     else if (action.runStop) { startRun(false); return; }
     else if (action.mode === 'program') { setProgramMode(true); return; }
@@ -495,16 +498,30 @@
 
   // ---- Files and links ---------------------------------------------------
 
-  // A saved calculator: its state, then a line "source" and the source to the end.
+  // A saved calculator: its state, a line "target mk54" where a target was chosen, then a line
+  // "source" and the source to the end.
   const STATE_FIRST_LINE = 'brindlemark calculator ';
   const SOURCE_PART = 'source\n';
+  const TARGET_LINE = /\ntarget ([^\n]*)\n$/;
 
   function openCalculatorFile(name, text) {
     const at = text.indexOf('\n' + SOURCE_PART);
-    const state = at < 0 ? text : text.slice(0, at + 1);
-    const error = at < 0 ? 'it holds no source' : stateError(state);
+    let state = at < 0 ? text : text.slice(0, at + 1);
+    // Without a target line (as files were saved before) the source's own or the MK-61, as for a link.
+    const named = TARGET_LINE.exec(state);
+    if (named) state = state.slice(0, named.index + 1);
+    const target = named ? named[1] : '';
+    const error = at < 0 ? 'it holds no source'
+      : !Keeping.TARGETS.includes(target) && target !== '' ? `its target '${target}' is none of ${Keeping.TARGETS.join(', ')}`
+      : stateError(state);
     if (error) { notice(`${name}: ${error}; nothing is changed.`, 'error'); return; }
-    if (!replaceSource(text.slice(at + 1 + SOURCE_PART.length), name.replace(/\.calculator\.txt$|\.[^.]*$/, '') || 'program')) return;
+    const chosen = $('target').value;
+    $('target').value = target;
+    if (!replaceSource(text.slice(at + 1 + SOURCE_PART.length), name.replace(/\.calculator\.txt$|\.[^.]*$/, '') || 'program')) {
+      $('target').value = chosen;
+      return;
+    }
+    remember();
     setPower(true);
     restoreCalculator(state);
     notice(`Opened ${name}: the program and the calculator as they were saved.`);
@@ -523,8 +540,15 @@
     }
     const result = module.openFile(bytes, file.name);
     if (!result.ok) { notice(`${file.name}: ${result.message}`, 'error'); return; }
-    if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) return;
+    // A state file's calculator is its own model's.
+    const target = $('target').value;
+    if (result.kind === 'state') $('target').value = result.target;
+    if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) {
+      $('target').value = target;
+      return;
+    }
     if (result.kind === 'state') {
+      remember();
       setPower(true);
       const refused = calculator.openStateFile(new TextDecoder().decode(bytes));
       if (refused) { notice(`${file.name}: ${refused}; its program is opened as a source.`, 'error'); showTab('source'); return; }
@@ -558,7 +582,8 @@
     }
     if (kind === 'calculator') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
-      download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + editor.text());
+      const target = $('target').value;
+      download(`${fileName}.calculator.txt`, calculator.savedState() + (target ? `target ${target}\n` : '') + SOURCE_PART + editor.text());
       return;
     }
     const latin = $('listing-panel').dataset.labels === 'latin';
@@ -572,7 +597,8 @@
 
   async function share() {
     try {
-      const link = await Keeping.shareLink(editor.text(), powered && calculator ? calculator.savedState() : null);
+      const link = await Keeping.shareLink(editor.text(), powered && calculator ? calculator.savedState() : null,
+                                           $('target').value);
       $('share-box').hidden = false;
       $('share-link').value = link;
       $('share-link').select();
@@ -590,9 +616,13 @@
       if (link === null) return false;
       const refused = link.state === null ? '' : stateError(link.state);
       if (refused) throw new Error(`The link's calculator cannot be read: ${refused}.`);
+      // The link's target, or none: the source's own or the MK-61, as where it was made.
+      const target = $('target').value;
+      $('target').value = link.target;
       // Not opened for want of room: the link stays in the address to open again.
       done = replaceSource(link.source);
-      if (!done) return false;
+      if (!done) { $('target').value = target; return false; }
+      remember();
       if (link.state !== null) { setPower(true); restoreCalculator(link.state); }
       notice(`Opened the program${link.state === null ? '' : ' and the calculator'} of the link; the one you had is under Kept.`);
       return true;
@@ -744,7 +774,7 @@
       $('speed').options[1].textContent = `Calculator's pace (about ${Runner.APPROXIMATE_STEP_SECONDS} s a step)`;
     if (Object.hasOwn(SPEEDS, settings.speed)) { $('speed').value = settings.speed; runner.pace = SPEEDS[settings.speed]; }
     $('optimise').checked = settings.optimise === true;
-    if (['mk61', 'mk52', 'mk54', 'b3-34'].includes(settings.target)) $('target').value = settings.target;
+    if (Keeping.TARGETS.includes(settings.target)) $('target').value = settings.target;
     if ([0, 1, 2].includes(settings.angle)) {
       angle = settings.angle;
       document.querySelector(`input[name="angle"][value="${angle}"]`).checked = true;

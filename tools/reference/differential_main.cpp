@@ -38,33 +38,18 @@ struct Options {
     CalculatorModel model = CalculatorModel::mk61;
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        // The simulator's glyph table has no Г: its error word reads ERR0R.
-        if (line.starts_with("display") && line.find("ERR0R") != std::string::npos) line = "display ERROR";
-        // It writes the digit 13 as R, the model as the indicator shows it.
-        if (line.starts_with("display") && line != "display ERROR")
-            for (std::size_t at; (at = line.find('R')) != std::string::npos;) line.replace(at, 1, "\xD0\x93");
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::vector<std::string> simulator(const Options& options, const std::string& script) {
     TemporaryFolder folder;
     folder.write("script.txt", script);
     const auto result =
         run_process(options.driver, {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt"));
-    return lines_of(result.out);
+    return comparable_lines(result.out);
 }
 
 // The model's output without its own report lines, which go to reports.
 std::vector<std::string> model(const std::string& script, std::vector<std::string>* reports = nullptr) {
     std::vector<std::string> kept;
-    for (std::string& line : lines_of(run_calculator_script(script))) {
+    for (std::string& line : comparable_lines(run_calculator_script(script))) {
         if (line.starts_with("steps ") || line.starts_with("where ")) {
             if (reports) reports->push_back(line);
         } else {
@@ -82,17 +67,21 @@ struct Case {
     RandomProgram program;
     std::vector<std::string> expected_by_model;
     long steps = 0;
+    std::string unfollowed;  // where the model says it cannot follow the calculator on
 };
 
 Case make_case(unsigned seed, int index, ProgramMix mix, CalculatorModel target) {
     std::mt19937 random(seed * 7919u + static_cast<unsigned>(index) * 2u + (mix == ProgramMix::exact ? 0u : 1u));
     for (;;) {
-        Case c{random_program(random, mix), {}, 0};
+        Case c{random_program(random, mix), {}, 0, {}};
         c.program.model = target;
         std::vector<std::string> reports;
         c.expected_by_model = model(run_script(c.program) + "steps\n", &reports);
         bool finished = true;
-        for (const std::string& line : c.expected_by_model) finished &= line != "timeout";
+        for (const std::string& line : c.expected_by_model) {
+            finished &= line != "timeout";
+            if (line.starts_with("unsupported ") && c.unfollowed.empty()) c.unfollowed = line.substr(12);
+        }
         const std::string& steps = reports.back();  // "steps N cores M"
         c.steps = std::atol(steps.c_str() + 6);
         c.program.function_core = std::atol(steps.c_str() + steps.find("cores") + 6) > 0;
@@ -129,7 +118,7 @@ std::string parting_in_run(const Options& options, const Case& c, int run) {
     std::string before;
     for (int i = 0; i < run; ++i) before += "run\n";
     std::vector<TracedStep> steps(1);
-    for (const std::string& line : lines_of(run_calculator_script(setup + before + "state\ntrace\nrun\n"))) {
+    for (const std::string& line : comparable_lines(run_calculator_script(setup + before + "state\ntrace\nrun\n"))) {
         if (!line.starts_with("trace ")) {
             if (!line.starts_with("timeout") && steps.size() == 1) steps[0].state.push_back(line);
             continue;
@@ -188,6 +177,7 @@ std::string parting_in_run(const Options& options, const Case& c, int run) {
 
 struct Tally {
     std::atomic<int> compared{0}, agreeing{0};
+    std::atomic<int> unfollowed{0};  // left out: the model says where the calculator goes where it cannot follow
 };
 
 }  // namespace
@@ -248,6 +238,13 @@ int main(int argc, char** argv) {
                     options.seed, index,
                     mix == ProgramMix::exact && options.without_logic ? ProgramMix::without_logic : mix, options.model);
                 Tally& tally = c.program.function_core ? functions : exact;
+                if (!c.unfollowed.empty()) {
+                    ++tally.unfollowed;
+                    if (options.quiet) continue;
+                    std::lock_guard<std::mutex> lock(output);
+                    std::cout << "program " << index << " left out, the model stops: " << c.unfollowed << "\n";
+                    continue;
+                }
                 ++tally.compared;
                 // A program that runs on where the model stopped is cut short: the driver's limit counts
                 // its display cycles, each about two steps' time.
@@ -281,5 +278,7 @@ int main(int argc, char** argv) {
     for (std::thread& worker : workers) worker.join();
     std::cout << "programs without a function core: " << exact.agreeing << " of " << exact.compared << " agree\n"
               << "programs with a function core: " << functions.agreeing << " of " << functions.compared << " agree\n";
+    if (const int left_out = exact.unfollowed + functions.unfollowed; left_out > 0)
+        std::cout << "programs left out where the model says it cannot follow the calculator: " << left_out << "\n";
     return exact.agreeing == exact.compared ? 0 : 1;
 }
