@@ -89,6 +89,11 @@ TEST(Optimiser, EachRewriteSavesItsStepsWhereItApplies) {
         // Five steps the subroutine ends with, called from the main loop: GOSUB is two.
         {kSharedTailByCall, "start: STOP =1 =2 5 =3 7 =4 @1 STOP GOSUB s @3 STOP GOTO start\ns: X<>Y =2 5 =3 7 =4 RTN",
          3, 19},
+        // Both ways end * =1 @2 + GOTO start: the second jumps into the first's.
+        {kSharedTailByJump, "start: STOP IF(X<0)THEN 2 * =1 @2 + GOTO start ENDIF 3 - 2 * =1 @2 + GOTO start", 4, 15},
+        // Both subroutines end * =1 @2 + RTN: b jumps into a's.
+        {kSharedTailByJump, "s: STOP GOSUB a STOP GOSUB b STOP GOTO s\na: 2 * =1 @2 + RTN\nb: 3 - 2 * =1 @2 + RTN", 3,
+         20},
         // Three calls pending at the copy in d: the call is a fourth.
         {kSharedTailByCall,
          "start: STOP GOSUB b @1 STOP GOTO start\nb: GOSUB c CHS RTN\nc: GOSUB d CHS =2 5 =3 7 =4 RTN\n"
@@ -174,6 +179,8 @@ TEST(Optimiser, EachRewriteKeepsOffWhereItWouldChangeWhatTheProgramDoes) {
         // X<>Y brings back the product, which RTN would show and stop at where the copy goes on.
         {kSharedTailByCall,
          "start: STOP @5 @5 * 7 X<>Y =2 =3 =4 @1 STOP GOSUB s @3 STOP GOTO start\ns: @6 7 X<>Y =2 =3 =4 RTN"},
+        // Each copy begins with a digit, which goes on with the number or pushes X by what came before.
+        {kSharedTailByJump, "start: STOP IF(X<0)THEN 2 * 5 GOTO e ENDIF 3 * 5 GOTO e\ne: + STOP GOTO start"},
         // Four calls are pending at the copy in d: the call would be a fifth.
         {kSharedTailByCall, "start: STOP GOSUB a @1 STOP GOTO start\na: GOSUB b CHS RTN\nb: GOSUB c CHS RTN\n"
                             "c: GOSUB d CHS =2 5 =3 7 =4 RTN\nd: =2 5 =3 7 =4 @1 RTN"},
