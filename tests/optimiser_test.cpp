@@ -553,6 +553,40 @@ TEST(Optimiser, TheKFormsThroughR7GoWhereTheirDirectFormsGo) {
     }
 }
 
+// What K GOTO through a register holding 12 leaves in it, as the simulator
+// showed it: R0 to R3 counted down, R4 to R6 up, R7 to RE the same number,
+// each rewritten as a counter (00000012, exponent 7). A register that holds
+// a constant the program computes with changes its form at the first such
+// jump, which every stop shows: none can double as the jump's address.
+TEST(Optimiser, AJumpThroughARegisterRewritesItAsACounter) {
+    struct Seen {
+        int r;
+        std::uint32_t mantissa;  // the register after the jump, exponent 7
+        const char* shown;       // 11 1, 12 R/S, 13 3, 14 R/S
+    };
+    const Seen cases[] = {{7, 12, "12"}, {14, 12, "12"}, {4, 13, "3"}, {0, 11, "1"}};
+    for (const Seen& c : cases) {
+        std::vector<std::uint8_t> codes(20, 0x54);
+        codes[0] = static_cast<std::uint8_t>(0x80 + c.r);
+        codes[11] = 0x01;
+        codes[12] = Code::stop;
+        codes[13] = 0x03;
+        codes[14] = Code::stop;
+        Calculator calculator;
+        calculator.load_program(codes.data(), static_cast<int>(codes.size()));
+        Decimal twelve, shown;
+        ASSERT_TRUE(parse_decimal("12", twelve) && parse_decimal(c.shown, shown));
+        // 1 2 STO r keyed, as on the simulator: X holds 12 too.
+        calculator.press_code(0x01);
+        calculator.press_code(0x02);
+        calculator.set_register(c.r, twelve);
+        calculator.press_return();
+        calculator.run(1000);
+        EXPECT_EQ(normalized(calculator.x()), shown) << "R" << c.r;
+        EXPECT_EQ(calculator.register_value(c.r), (Decimal{false, c.mantissa, 7})) << "R" << c.r;
+    }
+}
+
 // A call made with three returns pending and its return leave the return
 // stack as it was: after the returns B/O with nothing called goes to step 01
 // again, as the simulator showed. 00 К НОП, 01 7, 02 R/S, 03 GOSUB 10, 05
