@@ -94,6 +94,8 @@ TEST(Optimiser, EachRewriteSavesItsStepsWhereItApplies) {
         // Both subroutines end * =1 @2 + RTN: b jumps into a's.
         {kSharedTailByJump, "s: STOP GOSUB a STOP GOSUB b STOP GOTO s\na: 2 * =1 @2 + RTN\nb: 3 - 2 * =1 @2 + RTN", 3,
          20},
+        // R5 holds X only until @2 @3 * has pushed the product above it.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP =5 @2 @3 * @5 + =6 @6 STOP GOTO start", 1, 11},
         // Three calls pending at the copy in d: the call is a fourth.
         {kSharedTailByCall,
          "start: STOP GOSUB b @1 STOP GOTO start\nb: GOSUB c CHS RTN\nc: GOSUB d CHS =2 5 =3 7 =4 RTN\n"
@@ -181,6 +183,16 @@ TEST(Optimiser, EachRewriteKeepsOffWhereItWouldChangeWhatTheProgramDoes) {
          "start: STOP @5 @5 * 7 X<>Y =2 =3 =4 @1 STOP GOSUB s @3 STOP GOTO start\ns: @6 7 X<>Y =2 =3 =4 RTN"},
         // Each copy begins with a digit, which goes on with the number or pushes X by what came before.
         {kSharedTailByJump, "start: STOP IF(X<0)THEN 2 * 5 GOTO e ENDIF 3 * 5 GOTO e\ne: + STOP GOTO start"},
+        // R5 shows at the stops, and so does the product's error stop.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T\nstart: STOP =5 @2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // X^2 takes the value: Y after the steps between is not it.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP =5 X^2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // Without the store the 2 would go on with the number typed at the stop.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP =5 2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // The stop shows Y, which RCL leaves the value in Z for: + brings it down.
+        {kValueKeptOnStack, "; scratch: X1 R5\nstart: STOP =5 @2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // X^2 twice may be too large to show: RCL shows it and stops, X<>Y would not.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP X^2 X^2 =5 @2 @3 * @5 + =6 @6 STOP GOTO start"},
         // Four calls are pending at the copy in d: the call would be a fifth.
         {kSharedTailByCall, "start: STOP GOSUB a @1 STOP GOTO start\na: GOSUB b CHS RTN\nb: GOSUB c CHS RTN\n"
                             "c: GOSUB d CHS =2 5 =3 7 =4 RTN\nd: =2 5 =3 7 =4 @1 RTN"},
