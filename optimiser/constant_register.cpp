@@ -101,11 +101,46 @@ std::vector<bool> reached_without(const Program& program, const RewriteContext& 
     return seen;
 }
 
+// A place for the number and its store before position: no start by hand,
+// no number being typed, and what the number pushes up the stack and leaves
+// the entry keys is dead.
+bool room_for_number(const Program& program, const RewriteContext& context, int position) {
+    if (position < 1 || position >= count(program) || !context.may_change(program, position)) return false;
+    if (context.flow.entry[static_cast<std::size_t>(position)] ||
+        (context.flow.returns_to_step_01 && context.flow.step_01 == position))
+        return false;
+    const std::vector<int>& before = context.flow.predecessors[static_cast<std::size_t>(position)];
+    if (before.empty()) return false;
+    for (const int p : before) {
+        const CodeFacts& facts = code_facts(at(program, p).code);
+        if (facts.entry_key || facts.flow == Flow::stop || !facts.known) return false;
+    }
+    return !(context.live_before_changed(program, position) & (kStackLocations | kEntryLocations));
+}
+
 struct Plan {
-    int store = -1;  // index into the numbers: the one that gains the store
-    std::vector<int> recalled;
+    int kept = -1;       // the number that gains the store after it, or -1
+    int insert_at = -1;  // where the new steps go
+    std::vector<std::uint8_t> inserted;
+    std::vector<int> recalled;  // into the numbers
     int saved = 0;
 };
+
+// The numbers of the same value that every way from a start reaches only
+// after position, and that a recall may stand for.
+Plan recalled_after(const Program& program, const RewriteContext& context, const std::vector<Keyed>& numbers,
+                    const Decimal& value, const std::vector<bool>& seen, int kept) {
+    Plan plan;
+    for (std::size_t o = 0; o < numbers.size(); ++o) {
+        const Keyed& other = numbers[o];
+        if (static_cast<int>(o) == kept || !(other.value == value) || other.end - other.first < 2 ||
+            seen[static_cast<std::size_t>(other.first)] || !pushes_as_recall(program, context, other.first))
+            continue;
+        plan.recalled.push_back(static_cast<int>(o));
+        plan.saved += other.end - other.first - 1;
+    }
+    return plan;
+}
 
 }  // namespace
 
@@ -117,9 +152,12 @@ struct Plan {
 // ordinary number, neither -0 nor one the display cannot show). STO leaves
 // X, the stack and X1 as they were; it ends the number being typed, which
 // matters nowhere since what the number leaves the entry keys is dead after
-// it. A recall pushes X up as the digits do where the lift is on, which
-// every instruction before them leaves so; what the digits would leave the
-// entry keys is dead after them too.
+// it. Where no such number is keyed, the number and its store go to a place
+// of their own on every way to the others (what jumped there jumps to them),
+// where no number is being typed and the stack they push and the entry state
+// they leave are dead. A recall pushes X up as the digits do where the lift
+// is on, which every instruction before them leaves so; what the digits would
+// leave the entry keys is dead after them too.
 std::optional<AppliedRewrite> keep_constant_in_register(Program& program, const RewriteContext& context) {
     if (program.addresses_fixed() || !context.flow.exact ||
         (context.flow.returns_to_step_01 && context.flow.step_01 < 0))
@@ -136,49 +174,84 @@ std::optional<AppliedRewrite> keep_constant_in_register(Program& program, const 
 
     const std::vector<Keyed> numbers = numbers_keyed(program, context);
     Plan best;
+    const auto consider = [&best](Plan plan) {
+        plan.saved -= static_cast<int>(plan.inserted.size());
+        if (!plan.recalled.empty() && plan.saved > best.saved) best = std::move(plan);
+    };
+    const std::uint8_t store_code = static_cast<std::uint8_t>(Code::store + r);
+    // The store after a number keyed on every way to the others.
     for (std::size_t s = 0; s < numbers.size(); ++s) {
-        const Keyed& store = numbers[s];
-        if (!context.may_change(program, store.end)) continue;
-        const std::vector<bool> seen = reached_without(program, context, store.first);
-        Plan plan{static_cast<int>(s), {}, -1};  // the store's own step
-        for (std::size_t o = 0; o < numbers.size(); ++o) {
-            const Keyed& other = numbers[o];
-            if (o == s || !(other.value == store.value) || other.end - other.first < 2 ||
-                seen[static_cast<std::size_t>(other.first)] || !pushes_as_recall(program, context, other.first))
-                continue;
-            plan.recalled.push_back(static_cast<int>(o));
-            plan.saved += other.end - other.first - 1;
+        if (!context.may_change(program, numbers[s].end)) continue;
+        const std::vector<bool> seen = reached_without(program, context, numbers[s].first);
+        Plan plan = recalled_after(program, context, numbers, numbers[s].value, seen, static_cast<int>(s));
+        plan.kept = static_cast<int>(s);
+        plan.insert_at = numbers[s].end;
+        plan.inserted = {store_code};
+        consider(std::move(plan));
+    }
+    // Or the number and its store at a place of their own where the stack is dead.
+    for (int position = 1; position < count(program); ++position) {
+        if (!room_for_number(program, context, position)) continue;
+        const std::vector<bool> seen = reached_without(program, context, position);
+        for (std::size_t s = 0; s < numbers.size(); ++s) {
+            Plan plan = recalled_after(program, context, numbers, numbers[s].value, seen, -1);
+            if (plan.recalled.empty()) continue;
+            int shortest = plan.recalled.front();
+            for (const int o : plan.recalled)
+                if (numbers[static_cast<std::size_t>(o)].end - numbers[static_cast<std::size_t>(o)].first <
+                    numbers[static_cast<std::size_t>(shortest)].end - numbers[static_cast<std::size_t>(shortest)].first)
+                    shortest = o;
+            plan.insert_at = position;
+            plan.inserted = codes_between(program, numbers[static_cast<std::size_t>(shortest)].first,
+                                          numbers[static_cast<std::size_t>(shortest)].end);
+            plan.inserted.push_back(store_code);
+            consider(std::move(plan));
         }
-        if (plan.saved > best.saved) best = plan;
     }
     if (best.saved <= 0) return std::nullopt;
 
-    const Keyed store = numbers[static_cast<std::size_t>(best.store)];
     const int line = at(program, numbers[static_cast<std::size_t>(best.recalled.front())].first).line;
     AppliedRewrite rewrite{kConstantInRegister, line, {}, {}, best.saved, {}, {}};
-    for (int p = store.first; p < store.end; ++p) rewrite.before.push_back(at(program, p).id);
+    if (best.kept >= 0)
+        for (int p = numbers[static_cast<std::size_t>(best.kept)].first; p < best.insert_at; ++p)
+            rewrite.before.push_back(at(program, p).id);
     rewrite.after = rewrite.before;
     for (const int o : best.recalled)
         for (int p = numbers[static_cast<std::size_t>(o)].first; p < numbers[static_cast<std::size_t>(o)].end; ++p)
             rewrite.before.push_back(at(program, p).id);
-    // From the last place to the first, so that the positions before each stay where they are.
-    const auto add_store = [&] {
-        program.insert(store.end, static_cast<std::uint8_t>(Code::store + r), at(program, store.end - 1).line);
-        rewrite.after.push_back(at(program, store.end).id);
+    // The new steps; a number of their own takes what jumped to the step after it, so that
+    // every way there passes the store.
+    const auto insert = [&] {
+        const int followed = best.kept < 0 ? at(program, best.insert_at).id : -1;
+        const int line_there = at(program, best.insert_at - (best.kept >= 0 ? 1 : 0)).line;
+        for (std::size_t i = best.inserted.size(); i-- > 0;)
+            program.insert(best.insert_at, best.inserted[i], line_there);
+        if (best.kept < 0) {
+            const Target first = program.target_at(best.insert_at);
+            for (ProgramInstruction& instruction : program.instructions)
+                if (instruction.has_operand && instruction.target.kind == Target::Kind::instruction &&
+                    instruction.target.id == followed)
+                    instruction.target = first;
+            for (PlacedLabel& label : program.labels)
+                if (label.target.kind == Target::Kind::instruction && label.target.id == followed) label.target = first;
+        }
+        for (std::size_t i = 0; i < best.inserted.size(); ++i)
+            rewrite.after.push_back(at(program, best.insert_at + static_cast<int>(i)).id);
     };
-    bool stored = false;
+    // From the last place to the first, so that the positions before each stay where they are.
+    bool inserted = false;
     std::vector<int> recall_ids;
     for (auto o = best.recalled.rbegin(); o != best.recalled.rend(); ++o) {
         const Keyed& number = numbers[static_cast<std::size_t>(*o)];
-        if (!stored && number.first < store.first) {
-            add_store();
-            stored = true;
+        if (!inserted && number.first < best.insert_at) {
+            insert();
+            inserted = true;
         }
         for (int p = number.end - 1; p > number.first; --p) program.remove(p);
         program.recode(number.first, static_cast<std::uint8_t>(Code::recall + r));
         recall_ids.insert(recall_ids.begin(), at(program, number.first).id);
     }
-    if (!stored) add_store();
+    if (!inserted) insert();
     rewrite.after.insert(rewrite.after.end(), recall_ids.begin(), recall_ids.end());
     return rewrite;
 }

@@ -22,6 +22,9 @@ inline constexpr const char* kTailCall = "GOSUB directly followed by RTN becomes
 inline constexpr const char* kInvertedTest = "a test that jumps over a GOTO is inverted";
 inline constexpr const char* kSharedTail = "the same steps before a GOTO and before its target are kept once";
 inline constexpr const char* kSharedTailByCall = "steps that end a subroutine are called where they come again";
+inline constexpr const char* kSharedTailByJump =
+    "the same steps before two jumps to one place or two RTNs are kept once";
+inline constexpr const char* kValueKeptOnStack = "a value stored and recalled once stays on the stack";
 inline constexpr const char* kCountingLoop = "a counting loop uses F L";
 inline constexpr const char* kShorterNumber = "a number keyed in fewer steps";
 inline constexpr const char* kReturnForStep01 = "RTN for GOTO 01 when nothing is called";
@@ -67,6 +70,8 @@ std::optional<AppliedRewrite> invert_test_over_jump(Program& program, const Rewr
 std::optional<AppliedRewrite> share_tail_before_jump(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> return_for_step_01(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> share_tail_by_call(Program& program, const RewriteContext& context);
+std::optional<AppliedRewrite> share_tail_by_jump(Program& program, const RewriteContext& context);
+std::optional<AppliedRewrite> keep_value_on_stack(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> use_loop_instruction(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> key_number_shorter(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> replace_by_shorter_sequence(Program& program, const RewriteContext& context);

@@ -63,7 +63,10 @@ int callable_run(const Program& program, const RewriteContext& context, int end,
         const std::size_t sp = static_cast<std::size_t>(p);
         return (context.flow.depths[sp] & ~kDepthsWithRoom) == 0 && (stops_allowed || context.flow.room_for_call[sp]);
     };
-    while (k > 0 && (!context.may_change(program, end - k) || !room(end - k))) --k;
+    // What the jump in leaves the entry keys must not matter where the steps began.
+    while (k > 0 && (!context.may_change(program, end - k) || !room(end - k) ||
+                     (context.live_before_changed(program, end - k) & kEntryState)))
+        --k;
     return k;
 }
 
@@ -111,10 +114,8 @@ std::optional<AppliedRewrite> share_tail_by_call(Program& program, const Rewrite
             // The steps called stay as they are: the copy that goes must lie outside them and their RTN.
             k = std::min(k, end < ret ? ret - end : end - ret - 1);
             k = callable_run(program, context, end, k, stops_allowed);
+            if (context.live_before_changed(program, end) & kEntryState) continue;
             if (k <= best_k) continue;
-            if ((context.live_before_changed(program, end - k) | context.live_before_changed(program, end)) &
-                kEntryState)
-                continue;
             if (!context.x_showable(end) || (context.flow.negative_zero[se] & location_bit(kX))) continue;
             best_ret = ret, best_end = end, best_k = k;
         }
@@ -131,4 +132,83 @@ std::optional<AppliedRewrite> share_tail_by_call(Program& program, const Rewrite
     program.instructions[static_cast<std::size_t>(first)].target = shared;
     for (int i = 1; i < best_k; ++i) program.remove(first + 1);
     return AppliedRewrite{kSharedTailByCall, line, before, {call_id}, steps_before - program.length(), {}, {}};
+}
+
+namespace {
+
+// The same way out: GOTO to one place, or RTN.
+bool same_exit(const Program& program, int a, int b) {
+    const ProgramInstruction& x = at(program, a);
+    const ProgramInstruction& y = at(program, b);
+    if (x.code == Code::return_from_subroutine) return y.code == Code::return_from_subroutine;
+    return x.code == Code::go_to && y.code == Code::go_to && x.has_operand && y.has_operand &&
+           x.target.kind == Target::Kind::instruction && x.target == y.target;
+}
+
+// The steps before the exit at `exit` that may go, with the exit: reached
+// only one after another, none a start by hand, the first where steps may
+// move. How many there are, up to most.
+int removable_run(const Program& program, const RewriteContext& context, int exit, int most) {
+    const auto straight = [&](int p) {
+        const std::size_t sp = static_cast<std::size_t>(p);
+        return program.references_to(at(program, p).id) == 0 && !context.flow.entry[sp] &&
+               context.flow.predecessors[sp] == std::vector<int>{p - 1};
+    };
+    if (!straight(exit)) return 0;
+    int k = 0;
+    while (k < most && exit - k - 1 >= 0) {
+        const int p = exit - k - 1;
+        if (at(program, p).has_operand || !context.flow.reached[static_cast<std::size_t>(p)]) break;
+        if (k > 0 && !straight(p + 1)) break;
+        ++k;
+    }
+    while (k > 0 &&
+           (!context.may_change(program, exit - k) || (context.live_before_changed(program, exit - k) & kEntryState)))
+        --k;
+    return k;
+}
+
+}  // namespace
+
+// Sound: the GOTO goes to the other copy of the same steps, which run the
+// same codes on the same values and leave the same way (to the same place,
+// or by RTN from the same return stack, which no GOTO changes). What the
+// GOTO leaves the entry keys where the steps began does not matter there;
+// a stop inside them shows the same and R/S goes on the same way.
+std::optional<AppliedRewrite> share_tail_by_jump(Program& program, const RewriteContext& context) {
+    if (program.addresses_fixed()) return std::nullopt;
+    for (const ProgramInstruction& instruction : program.instructions)
+        if (instruction.has_operand && instruction.target.kind != Target::Kind::instruction &&
+            instruction.target.kind != Target::Kind::end)
+            return std::nullopt;
+    int best_kept = -1, best_exit = -1, best_k = 0, best_saved = 0;
+    for (int kept = 1; kept < count(program); ++kept) {
+        if (!context.flow.reached[static_cast<std::size_t>(kept)]) continue;
+        for (int exit = 1; exit < count(program); ++exit) {
+            if (exit == kept || !same_exit(program, kept, exit)) continue;
+            int k = 0;
+            while (exit - k - 1 >= 0 && kept - k - 1 >= 0 && !at(program, kept - k - 1).has_operand &&
+                   at(program, exit - k - 1).code == at(program, kept - k - 1).code)
+                ++k;
+            // The copy that goes lies outside the one kept and its exit.
+            k = std::min(k, exit < kept ? kept - exit - 1 : exit - kept - 1);
+            k = removable_run(program, context, exit, k);
+            // One step and a GOTO is left to the address step that serves as an instruction, which saves more.
+            const int saved = k + at(program, exit).size() - 2;
+            if (k < 2 || saved <= best_saved) continue;
+            best_kept = kept, best_exit = exit, best_k = k, best_saved = saved;
+        }
+    }
+    if (best_kept < 0) return std::nullopt;
+    const int first = best_exit - best_k;
+    std::vector<int> before;
+    for (int p = first; p <= best_exit; ++p) before.push_back(at(program, p).id);
+    const Target shared = program.target_at(best_kept - best_k);
+    const int line = at(program, first).line;
+    const int jump_id = at(program, first).id;
+    const int steps_before = program.length();
+    program.recode(first, Code::go_to);
+    program.instructions[static_cast<std::size_t>(first)].target = shared;
+    for (int i = 0; i < best_k; ++i) program.remove(first + 1);
+    return AppliedRewrite{kSharedTailByJump, line, before, {jump_id}, steps_before - program.length(), {}, {}};
 }

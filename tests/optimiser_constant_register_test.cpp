@@ -39,6 +39,9 @@ TEST(ConstantInRegister, ANumberKeyedAgainAfterTheFirstIsRecalled) {
         {"=1 $4.552249 / $2400 / STOP @1 $2400 * $4.552249 * STOP\n", 8, 2},
         // A GOTO, a test and a call before the later ones leave the lift on as well.
         {"=1 $273.15 + STOP IF(X<0)THEN @1 $273.15 * ENDIF STOP\n", 4, 1},
+        // Keyed on both ways of a test: the number and its store go before it, where the stack is dead;
+        // two recalls for twelve keys, less the seven.
+        {"; scratch: Y Z T\n=1 SIN =2 @1 COS IF(X<0)THEN @2 $273.15 + ELSE @2 $273.15 - ENDIF STOP\n", 3, 1},
     };
     for (const Case& c : cases) {
         const OptimisedProgram out = optimised(c.source);
@@ -56,6 +59,10 @@ TEST(ConstantInRegister, KeepsOffWhereARecallWouldNotDoWhatTheDigitsDo) {
     const char* const cases[] = {
         // The later one is reached by a way that does not pass the first.
         "IF(X<0)THEN =1 $273.15 + ELSE =1 $273.15 - ENDIF STOP\n",
+        // The same before both ways: the stack the number would push is what the stop shows.
+        "=1 SIN =2 @1 COS IF(X<0)THEN @2 $273.15 + ELSE @2 $273.15 - ENDIF STOP\n",
+        // A label is a start by hand: no place of its own there, and none before it that every start passes.
+        "; scratch: Y Z T\n=1 SIN =2\nback: @1 COS IF(X<0)THEN @2 $273.15 + ELSE @2 $273.15 - ENDIF STOP GOTO back\n",
         // A label is a start by hand: R7 is not stored when the program starts there.
         "=1 $273.15 + STOP\nback: @1 $273.15 - STOP\n",
         // ENTER keeps the digits from pushing X up; RCL would push (the ENTER stays: it ends the 5).
