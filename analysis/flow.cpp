@@ -177,6 +177,8 @@ bool follow_return_stacks(const Program& program, const std::vector<int>& entrie
         flow.depths[static_cast<std::size_t>(p)] |= static_cast<std::uint8_t>(1u << state.depth);
         for (const std::int16_t cell : state.cells)
             if (cell != kStep01) flow.nothing_called[static_cast<std::size_t>(p)] = false;
+        if (state.cells[3] != kStep01 || state.cells[4] != kStep01)
+            flow.room_for_call[static_cast<std::size_t>(p)] = false;
         if (p == count) continue;
         const Flow kind = facts_at(program, p).flow;
         auto& successors = flow.successors[static_cast<std::size_t>(p)];
@@ -234,6 +236,7 @@ FlowAnalysis analyse_flow(const Program& program) {
     flow.entry.assign(static_cast<std::size_t>(count) + 1, false);
     flow.depths.assign(static_cast<std::size_t>(count) + 1, 0);
     flow.nothing_called.assign(static_cast<std::size_t>(count) + 1, true);
+    flow.room_for_call.assign(static_cast<std::size_t>(count) + 1, true);
     flow.may_stop.assign(static_cast<std::size_t>(count), false);
     flow.typing_possible.assign(static_cast<std::size_t>(count) + 1, true);
     flow.unshowable.assign(static_cast<std::size_t>(count) + 1, kValueLocations);
@@ -263,6 +266,7 @@ FlowAnalysis analyse_flow(const Program& program) {
         flow.returns_to_step_01 = true;
         std::fill(flow.depths.begin(), flow.depths.end(), 0);
         std::fill(flow.nothing_called.begin(), flow.nothing_called.end(), false);
+        std::fill(flow.room_for_call.begin(), flow.room_for_call.end(), false);
         without_stacks(program, flow);
         // With targets computed, or too many ways to follow, every step counts as reached.
         std::fill(flow.reached.begin(), flow.reached.end(), true);

@@ -30,6 +30,10 @@ struct FlowAnalysis {
     // Per instruction: it only ever runs with the return stack as the
     // calculator starts it, every B/O going to step 01 (exact only).
     std::vector<bool> nothing_called;
+    // Per instruction: in every run its return stack's last two cells are as
+    // the calculator starts them, so a call there and its return leave the
+    // stack as it was and fill no more than four cells (exact only).
+    std::vector<bool> room_for_call;
     // B/O with nothing called goes to step 01: the instruction there, or -1.
     int step_01 = -1;
     bool returns_to_step_01 = false;  // some B/O may do that

@@ -144,13 +144,13 @@ std::vector<std::string> step_keys_text(const CompileResult& result, bool cyrill
 
 // Each step's time on a calculator, as the listing's time column shows it;
 // an address step is part of its jump's time.
-std::vector<std::string> step_time_texts(const CompileResult& result) {
+std::vector<std::string> step_time_texts(const CompileResult& result, CalculatorModel model) {
     const std::vector<std::uint8_t> codes = step_bytes(result);
     std::vector<std::string> times;
     for (std::size_t i = 0; i < result.steps.size(); ++i)
         times.push_back(result.steps[i].kind == StepKind::address || i >= codes.size()
                             ? std::string()
-                            : step_time_range_text(listing_step_time(codes, static_cast<int>(i))));
+                            : step_time_range_text(listing_step_time(codes, static_cast<int>(i), model)));
     return times;
 }
 
@@ -163,7 +163,7 @@ std::string compiled_output(const CompileRequest& request, const CompileResult& 
     if (grid) return grid_text(step_keys_text(result, cyrillic, true, model));
     if (request.times) {
         const std::vector<std::string> keys = step_keys_text(result, cyrillic, false, model);
-        return listing_text(result, cyrillic ? &keys : nullptr, step_time_texts(result));
+        return listing_text(result, cyrillic ? &keys : nullptr, step_time_texts(result, model));
     }
     if (cyrillic) return listing_text(result, step_keys_text(result, true, false, model));
     return listing_text(result);

@@ -53,21 +53,21 @@ bool read_program_file(const std::string& path, std::string& bytes, std::string&
 }
 
 std::optional<LoadedProgram> load_program_bytes(const std::string& path, const std::string& bytes, std::string& error,
-                                                std::optional<CalculatorModel> target) {
+                                                std::optional<CalculatorModel> target, CalculatorModel unnamed) {
     if (upper_case(extension_part(path)) == "C3") {
         const auto codes = read_c3_program(bytes);
         if (!codes) {
             error = path + ": no program in this C3 file";
             return std::nullopt;
         }
-        return load_program_codes(*codes, error, target.value_or(CalculatorModel::mk61));
+        return load_program_codes(*codes, error, target.value_or(unnamed));
     }
     const SourceTarget named = source_target(bytes);
     if (!target && !named.unknown.empty()) {
         error = path + ":" + std::to_string(named.line) + ": error: " + unknown_target_message(named.unknown);
         return std::nullopt;
     }
-    const CalculatorModel model = target ? *target : named.model.value_or(CalculatorModel::mk61);
+    const CalculatorModel model = target ? *target : named.model.value_or(unnamed);
     const CompileResult result = compile_source_text(bytes);
     if (!result.ok()) {
         error = path + ":" + std::to_string(result.diagnostic->word_line) + ": error: " + result.diagnostic->message();

@@ -24,8 +24,10 @@ struct LoadedProgram {
 std::optional<LoadedProgram> load_program_file(const std::string& path, std::string& error,
                                                std::optional<CalculatorModel> target = std::nullopt);
 // The same from the file's bytes, read once by the caller; path names it in messages and tells a C3 file.
+// unnamed is the model where neither the target nor the source names one.
 std::optional<LoadedProgram> load_program_bytes(const std::string& path, const std::string& bytes, std::string& error,
-                                                std::optional<CalculatorModel> target = std::nullopt);
+                                                std::optional<CalculatorModel> target = std::nullopt,
+                                                CalculatorModel unnamed = CalculatorModel::mk61);
 // A file's bytes, or false with the message.
 bool read_program_file(const std::string& path, std::string& bytes, std::string& error);
 std::optional<LoadedProgram> load_program_codes(const std::string& codes, std::string& error,

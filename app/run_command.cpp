@@ -167,13 +167,15 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     const auto keys = parse_keys(key_words, bad_key);
     if (!keys) return usage_error(err, "unknown key '" + bad_key + "'");
     presses.insert(presses.end(), keys->begin(), keys->end());
+    // Only the MK-52 has an EEPROM: --eeprom makes it the model unless another is named.
+    const CalculatorModel unnamed = request.eeprom.empty() ? CalculatorModel::mk61 : CalculatorModel::mk52;
     std::optional<LoadedProgram> program;
     if (state)
         program = LoadedProgram{state->codes, {}, {}, state->model, {}};
     else if (request.codes)
-        program = load_program_codes(*request.codes, error, request.target.value_or(CalculatorModel::mk61));
+        program = load_program_codes(*request.codes, error, request.target.value_or(unnamed));
     else if (readable)
-        program = load_program_bytes(path, bytes, error, request.target);
+        program = load_program_bytes(path, bytes, error, request.target, unnamed);
     else
         error = read_error;
     if (!program) {
@@ -181,9 +183,16 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
         return kExitRunFailed;
     }
     for (const std::string& warning : program->warnings) err << warning << "\n";
+    // Refused before the run, so that nothing (an EEPROM file) is written for a run that fails.
+    if (!request.save_state.empty() && !request.codes && same_file(request.save_state, path)) {
+        err << "brindlemark: '" << request.save_state << "' is an input: it would be replaced by the output\n";
+        return kExitRunFailed;
+    }
     std::optional<Eeprom> eeprom;
     if (!request.eeprom.empty()) {
-        if (program->model != CalculatorModel::mk61 && program->model != CalculatorModel::mk52)
+        // A state of the MK-61 is one an earlier run with --eeprom kept, before it took the MK-52.
+        const bool kept_before = state && program->model == CalculatorModel::mk61;
+        if (program->model != CalculatorModel::mk52 && !kept_before)
             return usage_error(
                 err, "--eeprom is the MK-52's; the " + std::string(model_facts(program->model).name) + " has none");
         if (!request.codes && same_file(request.eeprom, path))
@@ -235,10 +244,6 @@ int run_command(const RunRequest& request, std::ostream& out, std::ostream& err)
     if (!request.save_state.empty()) {
         const std::string source = state ? state->source : request.codes ? std::string() : path;
         std::error_code cause;
-        if (!request.codes && same_file(request.save_state, path)) {
-            err << "brindlemark: '" << request.save_state << "' is an input: it would be replaced by the output\n";
-            return kExitRunFailed;
-        }
         if (!replace_file_whole(request.save_state, state_file_text(state_of(calculator, source)), cause)) {
             err << "brindlemark: cannot write '" << request.save_state << "': " << cause.message() << "\n";
             return kExitRunFailed;

@@ -21,10 +21,13 @@ Decimal reciprocal_of_result(Decimal value) {
 }
 
 // ---- e^x and 10^x ---------------------------------------------------------
-// The calculator takes x ÷ 2.3025851 to eight digits as the power of ten (its
-// whole part loses a unit of the eighth decimal for each unit it has), then
-// raises ten to the fraction. 10^x takes the power as it is. A negative power
-// is 1 ÷ the positive one.
+// Both go through e^y of an eight-digit y below ln 10. e^x takes x ÷
+// 2.3025851 to eight digits as the power of ten (its whole part loses a unit
+// of the eighth decimal for each unit it has); the power's fraction f, times
+// 2.3025851 in the calculator's product, is y. 10^x takes its own fraction.
+// Decided on the observations: from y = 1 on (x = 0.4343, where 10^x reaches
+// e) the results move in steps of the eighth digit of y and lie a few units
+// below e^y. A negative power is 1 ÷ the positive one.
 
 constexpr std::uint32_t kLn10 = 23025851;  // 2.3025851
 
@@ -35,9 +38,28 @@ int whole_of(Decimal x) {
     return static_cast<int>(x.mantissa / static_cast<std::uint64_t>(kPowers[7 - x.exponent]));
 }
 
-// 10^(whole + fraction), or an error from 1E100 on.
-Outcome power_of_ten_of(int whole, long double fraction) {
-    Decimal result = eight_digits(std::pow(10.0L, fraction), Rounding::nearest);
+// e^(f × ln 10) for a fraction f of eight decimals (in units of 10^-8), to
+// eight digits. y = f × 2.3025851 is exact below 1 (keeping eight digits of it
+// there loses 0.3 % of the results); from 1 on the calculator keeps y to eight
+// digits, to the nearest, a half down (10^0.5 is 3.1622775 and 10^-1.5
+// 3.1622778E-2, from y = 1.1512925), and the result is 1 ÷ e^-y, e^-y to the
+// nearest eight digits, in the calculator's division: on the training
+// arguments of 10^x from 0.4343 to 1, e^y to the nearest agrees on 13 %, this
+// on 54 % (e^-y rounded up, 56 %, misses e^-1.5 = 0.22313016).
+Decimal power_of_ten_of_fraction(std::uint64_t fraction_units) {
+    const std::uint64_t y_units = fraction_units * kLn10;  // units of 10^-15
+    constexpr std::uint64_t kOne = 1'000'000'000'000'000ULL;
+    if (y_units < kOne) return eight_digits(std::exp(static_cast<long double>(y_units) * 1e-15L), Rounding::nearest);
+    constexpr std::uint64_t kUnit = kOne / 10'000'000;  // 10^-7
+    const std::uint64_t y_eight_digits = (y_units + kUnit / 2 - 1) / kUnit;
+    const Decimal reciprocal =
+        eight_digits(std::exp(-static_cast<long double>(y_eight_digits) * 1e-7L), Rounding::nearest);
+    return divide(decimal_from_integer(1), reciprocal).value;
+}
+
+// 10^(whole + fraction), the fraction in units of 10^-8, or an error from 1E100 on.
+Outcome power_of_ten_of(int whole, std::uint64_t fraction_units) {
+    Decimal result = fraction_units == 0 ? decimal_from_integer(1) : power_of_ten_of_fraction(fraction_units);
     result.exponent += whole;
     if (result.exponent > kLargestExponent) return error();
     return {result, false};
@@ -49,13 +71,13 @@ Outcome positive_exponential(Decimal x) {
     const Decimal power = divide(x, Decimal{false, kLn10, 0}).value;
     if (power.exponent >= 2) return error();
     const int whole = whole_of(power);
-    return power_of_ten_of(whole, to_long_double(fraction_part(power)) + whole * 1e-8L);
+    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(power), 8) + whole));
 }
 
 Outcome positive_power_of_ten(Decimal x) {
     if (x.exponent >= 2) return error();
     const int whole = whole_of(x);
-    return power_of_ten_of(whole, to_long_double(fraction_part(x)));
+    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(x), 8)));
 }
 
 Outcome with_negative_power(Decimal x, Outcome (*positive)(Decimal)) {

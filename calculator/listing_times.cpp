@@ -30,10 +30,10 @@ struct Widened {
     }
 };
 
-int address_cell(std::span<const std::uint8_t> program, int cell) {
+int address_cell(const Calculator& machine, std::span<const std::uint8_t> program, int cell) {
     if (cell + 1 >= static_cast<int>(program.size())) return 0;
     const std::uint8_t byte = program[static_cast<std::size_t>(cell + 1)];
-    return Calculator::cell_of(step_of_byte(byte));
+    return machine.cell_at(step_of_byte(byte));
 }
 
 bool is_indirect_jump(TimeRule rule) {
@@ -42,19 +42,23 @@ bool is_indirect_jump(TimeRule rule) {
 
 }  // namespace
 
-StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell) {
+StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell, CalculatorModel model) {
+    // The run's own rows and cells: the model's codes, ring and wrap-around.
+    const Calculator machine(model);
+    const int steps = model_facts(model).steps;
     const std::uint8_t code = program[static_cast<std::size_t>(cell)];
-    const CodeRow& row = code_row(code);
+    const CodeRow& row = machine.row_of(code);
     StepFacts facts;
     facts.counter = cell;
-    facts.next = Calculator::cell_of(cell + (row.address_follows ? 2 : 1));
+    facts.next = machine.cell_at(cell + (row.address_follows ? 2 : 1));
     facts.core = row.core;
     facts.through = row.register_number;
+    facts.short_ring = is_small_model(model);
     Widened widened;
     const auto add = [&] { widened.add(step_macro_cycles(row.time, facts)); };
     // A code that always fails takes the error's time.
     if (row.handler == Handler::error) {
-        widened.add(error_macro_cycles(facts.next));
+        widened.add(error_macro_cycles(facts.next, facts.short_ring));
         return widened.range;
     }
     switch (row.time.rule) {
@@ -87,7 +91,7 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
             break;
         }
         case TimeRule::go_to: {
-            const int target = address_cell(program, cell);
+            const int target = address_cell(machine, program, cell);
             const bool conditional = code != Code::go_to && code != Code::go_sub;
             for (const bool rewritten : {false, true}) {
                 facts.rewritten = rewritten;
@@ -96,13 +100,13 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
                 add();
                 if (!conditional) continue;
                 facts.jumped = false;
-                facts.next = Calculator::cell_of(cell + 2);
+                facts.next = machine.cell_at(cell + 2);
                 add();
             }
             break;
         }
         case TimeRule::return_from:
-            for (int next = 0; next < kProgramSteps; ++next) {
+            for (int next = 0; next < steps; ++next) {
                 facts.next = next;
                 add();
             }
@@ -113,7 +117,7 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
         case TimeRule::indirect_store:
         case TimeRule::indirect_recall:
             for (int named = 0; named < kMemoryRegisters; ++named)
-                for (int next = 0; next < kProgramSteps; ++next)
+                for (int next = 0; next < steps; ++next)
                     for (const bool jumped : {false, true})
                         for (const bool rewritten : {false, true})
                             for (const bool one_digit : {false, true}) {
@@ -123,7 +127,7 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell)
                                 facts.one_digit = one_digit;
                                 // Only the jumps go elsewhere than the next step.
                                 facts.next =
-                                    is_indirect_jump(row.time.rule) && jumped ? next : Calculator::cell_of(cell + 1);
+                                    is_indirect_jump(row.time.rule) && jumped ? next : machine.cell_at(cell + 1);
                                 add();
                             }
             break;

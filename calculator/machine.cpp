@@ -775,7 +775,10 @@ bool Calculator::step() {
     facts.through = row.register_number;
     facts.named = indirect_named_;
     facts.one_digit = indirect_one_digit_;
-    last_step_macro_cycles_ = error_ ? error_macro_cycles(facts.next, small_) : step_macro_cycles(row.time, facts);
+    const bool entry_error = error_ && row.lift == Lift::entry && !too_large_shown && !small_;
+    last_step_macro_cycles_ = entry_error ? kEntryErrorMacroCycles
+                              : error_    ? error_macro_cycles(facts.next, small_)
+                                          : step_macro_cycles(row.time, facts);
     macro_cycles_ += last_step_macro_cycles_;
     if (go_on && !error_) return true;
     if (row.handler != Handler::unsupported) stop_reason_ = error_ ? StopReason::error : StopReason::stopped;

@@ -123,6 +123,9 @@ public:
     // The counter value after a step at address: past FA the ring goes on at 01 to 06.
     static int next_address(int address);
     std::uint8_t code_at(int cell) const { return program_[static_cast<std::size_t>(cell)]; }
+    // A code's row as this model runs it: on the smaller models the codes they
+    // lack fail and every time is their shorter ring's.
+    const CodeRow& row_of(std::uint8_t code) const { return rows_[code]; }
     const NumberEntry& entry() const { return entry_; }
     std::uint64_t steps_executed() const { return steps_executed_; }
     // The calculator's time of the runs so far, in macro cycles (step_time.h),

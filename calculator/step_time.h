@@ -127,6 +127,9 @@ inline constexpr std::uint16_t kStopMacroCycles = 120;
 inline constexpr std::uint32_t kErrorMacroCycles = 2539;
 inline constexpr std::uint32_t kShortErrorMacroCycles = 2369;  // on the MK-54
 std::uint32_t error_macro_cycles(int next, bool short_ring = false);
+// A key of the number being typed that fails (the point after EE, an
+// exponent digit past 99) lights ЕГГОГ at once, wherever the step is.
+inline constexpr std::uint32_t kEntryErrorMacroCycles = 51;
 
 // A time on the calculator as people say it: "1 h 12 min 5 s", "3 min 0 s",
 // "4.2 s" (tenths below a minute), "0.9 s".

@@ -102,7 +102,7 @@ std::optional<StateFile> read_state_file(std::string_view text, std::string& err
         if (error_line) *error_line = line_number;
         return std::nullopt;
     };
-    bool in_program = false, model_seen = false;
+    bool in_program = false, model_seen = false, angle_seen = false, start_seen = false;
     int values_seen = 0;  // bit per stack value, then per register
     std::vector<bool> register_seen;
     for (std::size_t at = 0; at <= text.size();) {
@@ -150,8 +150,10 @@ std::optional<StateFile> read_state_file(std::string_view text, std::string& err
             if (value != "radians" && value != "degrees" && value != "grads")
                 return fail("the angle is radians, degrees or grads");
             state.angle = std::string(value);
+            angle_seen = true;
         } else if (name == "start") {
             if (!read_address(value, state.start)) return fail("the start is an address such as 05 or A2");
+            start_seen = true;
         } else if (name == "program") {
             if (!value.empty()) return fail("the steps follow \"program:\" one a line");
             in_program = true;
@@ -178,10 +180,17 @@ std::optional<StateFile> read_state_file(std::string_view text, std::string& err
     }
     if (text.ends_with('\n') && line_number > 1) --line_number;  // the empty piece after the last line end
     if (!model_seen) return fail("no model");
+    if (!angle_seen) return fail("no angle");
+    if (!start_seen) return fail("no start");
     if (!in_program) return fail("no program");
     if (values_seen != 31) return fail("X, Y, Z, T and X1 are each given");
     for (std::size_t r = 0; r < register_seen.size(); ++r)
         if (!register_seen[r]) return fail(std::string("no value of R") + kRegisterNames[r]);
-    state.codes.resize(static_cast<std::size_t>(model_facts(state.model).steps), 0);
+    // A file cut short loses the last steps: every step is written, so that is said.
+    const ModelFacts& facts = model_facts(state.model);
+    if (static_cast<int>(state.codes.size()) < facts.steps)
+        return fail("the program ends before step " + address_text(static_cast<int>(state.codes.size())) +
+                    "; a state file holds all " + std::to_string(facts.steps) + " steps of the " +
+                    std::string(facts.name));
     return state;
 }

@@ -5,6 +5,7 @@
 
 #include "calculator/checks.h"
 #include "compiler/compilation.h"
+#include "compiler/target_checks.h"
 #include "exchange/step_codes.h"
 
 namespace {
@@ -43,6 +44,11 @@ std::vector<std::uint8_t> program_codes(const SourceAnalysis& analysis) {
     return codes;
 }
 
+// The model the checks run on: the one the source names, as test runs them.
+CalculatorModel checks_model(const TextDocument& document) {
+    return source_target(document.text()).model.value_or(CalculatorModel::mk61);
+}
+
 const CheckResults::Outcome* outcome_of(const CheckResults& results, std::string_view check_line) {
     for (const CheckResults::Outcome& outcome : results.outcomes)
         if (outcome.check_line == check_line) return &outcome;
@@ -64,8 +70,9 @@ void plan_checks(const SourceAnalysis& analysis, const TextDocument& document, c
         return;
     }
     const std::vector<std::uint8_t> codes = program_codes(analysis);
-    const bool same_program = results.program == codes;
-    CheckResults updated{codes, {}, {}, same_program ? results.steps_spent : 0};
+    const CalculatorModel model = checks_model(document);
+    const bool same_program = results.program == codes && results.model == model;
+    CheckResults updated{codes, model, {}, {}, same_program ? results.steps_spent : 0};
     const CheckLines lines(document);
     for (const CheckLine& found : find_checks(document.text())) {
         if (!found.error.empty()) continue;
@@ -76,7 +83,7 @@ void plan_checks(const SourceAnalysis& analysis, const TextDocument& document, c
         } else if (const auto* begun = same_program ? pending_of(results, written) : nullptr) {
             updated.pending.push_back(*begun);
         } else {
-            updated.pending.push_back({written, CheckRunner(codes, found.check, steps.per_check)});
+            updated.pending.push_back({written, CheckRunner(codes, found.check, steps.per_check, 0, model)});
         }
     }
     results = std::move(updated);
@@ -107,7 +114,8 @@ bool run_pending_checks(CheckResults& results, const CheckSteps& steps, std::uin
 std::vector<SourceDiagnostic> check_diagnostics(const SourceAnalysis& analysis, const TextDocument& document,
                                                 const CheckResults& results) {
     std::vector<SourceDiagnostic> found;
-    const bool results_hold = program_fits(analysis) && results.program == program_codes(analysis);
+    const bool results_hold =
+        program_fits(analysis) && results.program == program_codes(analysis) && results.model == checks_model(document);
     const CheckLines lines(document);
     std::vector<CheckLine> mistyped;
     for (const CheckLine& check : find_checks(document.text(), &mistyped)) {

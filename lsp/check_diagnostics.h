@@ -23,7 +23,8 @@ struct CheckSteps {
 
 // What the checks found, kept between changes of the text: a check written
 // the same way on the same program is not run again, also when it ran out of
-// steps; one part way through goes on. A new program starts them all afresh.
+// steps; one part way through goes on. A new program, or the same on another
+// model, starts them all afresh.
 struct CheckResults {
     struct Outcome {
         std::string check_line;  // the line as written
@@ -35,6 +36,7 @@ struct CheckResults {
         CheckRunner runner;
     };
     std::vector<std::uint8_t> program;
+    CalculatorModel model = CalculatorModel::mk61;  // the source's own "; target:", as test runs it
     std::vector<Outcome> outcomes;
     std::deque<Pending> pending;    // still to run, in the order of their lines; the first may have begun
     std::uint64_t steps_spent = 0;  // by the checks of this program

@@ -51,10 +51,10 @@ std::vector<int> entry_addresses(const Program& program) {
 namespace {
 
 ProofOutcome prove(const Program& original, const Program& optimised, LocationSet scratch,
-                   const std::vector<ProofInput>& inputs) {
+                   const std::vector<ProofInput>& inputs, std::uint64_t steps_per_run) {
     const std::vector<std::uint8_t> codes = program_codes(lay_out(original));
     const ProvedProgram candidate{program_codes(lay_out(optimised)), address_map(original, optimised)};
-    return compare_on_model(codes, candidate, scratch, inputs);
+    return compare_on_model(codes, candidate, scratch, inputs, steps_per_run);
 }
 
 struct CheckInput {
@@ -202,6 +202,9 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     for (const auto& problem : scratch.problems)
         out.warnings.push_back("line " + std::to_string(problem.line) + ": " + problem.message);
     add_scratch_read_by_checks(scratch, source, out.errors);
+    const InputDeclaration declared = read_input_declaration(source);
+    for (const auto& problem : declared.problems) out.errors.push_back({problem.line, problem.message});
+    const std::uint64_t steps_per_run = declared.declared() ? kDeclaredProofStepsPerRun : kProofStepsPerRun;
 
     Program original = program_to_optimise(compiled, source, out.warnings);
     std::vector<ProofInput> checks;
@@ -227,7 +230,7 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
     if (laid_out.steps.size() > compiled.steps.size()) return out;
 
     std::vector<ProofInput> inputs = checks;
-    const std::vector<ProofInput> generated = generated_inputs(entry_addresses(original), kGeneratedInputs);
+    const std::vector<ProofInput> generated = generated_inputs(entry_addresses(original), kGeneratedInputs, declared);
     inputs.insert(inputs.end(), generated.begin(), generated.end());
     out.proof_inputs = inputs;
     if (compiled.steps.size() > static_cast<std::size_t>(kProgramSteps)) {
@@ -239,7 +242,7 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
         }
         out.warnings.push_back(why);
     } else {
-        out.proof = prove(original, optimised.program, scratch.locations | optimised.claimed, inputs);
+        out.proof = prove(original, optimised.program, scratch.locations | optimised.claimed, inputs, steps_per_run);
         out.proved = true;
         if (!out.proof.same) {
             // The first rewrite after which the programs differ is the one to name.
@@ -247,7 +250,8 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
                 OptimiseOptions up_to = options;
                 up_to.rewrite_limit = limit;
                 const Optimised partial = optimise_program(original, up_to);
-                if (prove(original, partial.program, scratch.locations | partial.claimed, inputs).same) continue;
+                if (prove(original, partial.program, scratch.locations | partial.claimed, inputs, steps_per_run).same)
+                    continue;
                 const AppliedRewrite& culprit = partial.rewrites.back();
                 out.warnings.push_back("the optimised program differs on the model (" + out.proof.difference +
                                        ") after \"" + culprit.name + "\" at line " + std::to_string(culprit.line) +
@@ -268,6 +272,7 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
             }
             out.proof_bound = bound;
         }
+        if (declared.declared()) out.inputs_declared = declared.text();
     }
     out.compiled = with_program(compiled, laid_out);
     out.steps_after = static_cast<int>(laid_out.steps.size());
@@ -280,6 +285,7 @@ std::string optimisation_summary(const OptimisedProgram& optimised) {
     std::string text = std::to_string(optimised.steps_after) + " steps (-O: " + std::to_string(optimised.steps_before) +
                        kArrow + std::to_string(optimised.steps_after);
     if (!optimised.addresses_kept.empty()) text += "; every step kept at its address: " + optimised.addresses_kept;
+    if (!optimised.inputs_declared.empty()) text += "; proved for the inputs declared: " + optimised.inputs_declared;
     if (!optimised.proof_bound.empty()) text += "; proved to " + optimised.proof_bound;
     return text + ")";
 }

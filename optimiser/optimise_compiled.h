@@ -25,6 +25,9 @@ struct OptimisedProgram {
     std::vector<Error> errors;
     std::string addresses_kept;  // why every step stayed at its address, when they did
     std::string proof_bound;     // how far an unfinished proof went, when -O --unproven wrote the program
+    // What the proof's inputs were drawn from, where the source declares them ("X 0..999 integer"):
+    // the program written is proved for those inputs only.
+    std::string inputs_declared;
     ProofOutcome proof;
     bool proved = false;  // compared on the model (a program longer than the calculator's memory cannot be)
     std::vector<ProofInput> proof_inputs;  // the checks' and the made-up ones
@@ -42,8 +45,7 @@ OptimisedProgram optimise_compiled(const CompileResult& compiled, std::string_vi
 // The program as -O rewrites it: its starts by hand marked (step 00, the
 // labels, the declared entries), every step kept at its address where a
 // person may type one. Problems with the declaration go to warnings.
-Program program_to_optimise(const CompileResult& compiled, std::string_view source,
-                            std::vector<std::string>& warnings);
+Program program_to_optimise(const CompileResult& compiled, std::string_view source, std::vector<std::string>& warnings);
 
 // The address in the optimised program of each address of the original where
 // a step begins; where the step is gone, that of the first one after it that stayed.

@@ -1,5 +1,6 @@
 #include "optimiser/proof.h"
 
+#include <functional>
 #include <random>
 
 #include "calculator/display.h"
@@ -154,7 +155,91 @@ ProofOutcome compare_on_model(const std::vector<std::uint8_t>& original, const P
     return outcome;
 }
 
-std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses, int count) {
+namespace {
+
+// The values of a declared range worth trying besides those drawn at random:
+// its ends, 0 and -0 where it holds 0, and the smallest numbers either side of
+// 0 the calculator keys where the range holds them.
+std::vector<Decimal> range_classes(const InputRange& range) {
+    std::vector<Decimal> classes{range.low, range.high};
+    for (const char* word : {"0", "-0", "1E-99", "-1E-99"}) {
+        Decimal value;
+        if (!parse_decimal(word, value)) continue;
+        if (word[0] == '-' && value.is_zero()) value.negative = true;
+        if (in_range(range, value)) classes.push_back(value);
+    }
+    return classes;
+}
+
+Decimal drawn_from(const InputRange& range, std::mt19937& random) {
+    const std::vector<Decimal> classes = range_classes(range);
+    if (random() % 3 == 0) return classes[random() % classes.size()];
+    const long double low = to_long_double(range.low), high = to_long_double(range.high);
+    if (range.integer) {
+        const auto span = static_cast<std::uint64_t>(high - low) + 1;
+        const std::uint64_t step = (static_cast<std::uint64_t>(random()) << 32 | random()) % span;
+        return decimal_from_integer(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(step));
+    }
+    const long double fraction = static_cast<long double>(random()) / static_cast<long double>(random.max());
+    const Outcome value = from_long_double(low + fraction * (high - low));
+    return !value.error && in_range(range, value.value) ? value.value : range.low;
+}
+
+// A made-up input where the source declares its inputs: the declared ones
+// from their ranges, the other registers as for any program.
+ProofInput declared_input(const InputDeclaration& declared, const std::vector<int>& entry_addresses, int i,
+                          std::mt19937& random, const std::function<std::string()>& number,
+                          const Decimal (&kept_only)[3]) {
+    static const AngleMode kAngles[] = {AngleMode::radians, AngleMode::degrees, AngleMode::grads};
+    ProofInput input;
+    input.angle = kAngles[(i / 2) % std::size(kAngles)];
+    for (int r = 0; r < kMemoryRegisters; ++r) {
+        Decimal value;
+        if (const auto* d = declared.find(kR0 + r))
+            input.registers.emplace_back(r, drawn_from(d->range, random));
+        else if (i % 3 != 1)
+            continue;
+        else if (random() % 8 == 0)
+            input.registers.emplace_back(r, kept_only[random() % 3]);
+        else if (parse_decimal(number(), value))
+            input.registers.emplace_back(r, value);
+    }
+    const auto* x = declared.find(kX);
+    const auto* y = declared.find(kY);
+    std::vector<std::string> words;
+    const auto type = [&] {
+        if (!x) {
+            words.push_back(number());
+            return;
+        }
+        if (y) {
+            words.push_back(number_word(drawn_from(y->range, random)));
+            words.push_back("ENTER");
+        }
+        words.push_back(number_word(drawn_from(x->range, random)));
+    };
+    if (x || i % 4 != 0) type();
+    if (!entry_addresses.empty() && i % 5 == 4) {
+        words.push_back("GOTO");
+        words.push_back(std::to_string(entry_addresses[random() % entry_addresses.size()]));
+    } else {
+        words.push_back("RTN");
+    }
+    words.push_back("R/S");
+    for (int stop = 0; stop < kMostStops - 1; ++stop) {
+        // A declared X is what the program finds at each stop too, as the display's own number may not be.
+        if (x || random() % 4 != 0) type();
+        words.push_back("R/S");
+    }
+    std::string bad;
+    if (auto keys = parse_keys(words, bad)) input.keys = std::move(*keys);
+    return input;
+}
+
+}  // namespace
+
+std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses, int count,
+                                         const InputDeclaration& declared) {
     static const char* const kNumbers[] = {"0",
                                            "1",
                                            "2",
@@ -186,6 +271,11 @@ std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses
     std::mt19937 random(1961);
     const auto number = [&] { return std::string(kNumbers[random() % std::size(kNumbers)]); };
     std::vector<ProofInput> inputs;
+    if (declared.declared()) {
+        for (int i = 0; i < count; ++i)
+            inputs.push_back(declared_input(declared, entry_addresses, i, random, number, kKeptOnly));
+        return inputs;
+    }
     for (int i = 0; i < count; ++i) {
         ProofInput input;
         input.angle = kAngles[(i / 2) % std::size(kAngles)];

@@ -8,6 +8,7 @@
 #include "analysis/locations.h"
 #include "calculator/keys.h"
 #include "calculator/machine.h"
+#include "optimiser/declared_inputs.h"
 
 // Runs two programs on the calculator model with the same inputs and
 // compares every stop: the display, the stack, X1 and the registers, less
@@ -29,6 +30,8 @@ struct ProvedProgram {
 
 // Each run of the original is followed this many steps at most.
 inline constexpr std::uint64_t kProofStepsPerRun = 20000;
+// Where the source declares its inputs it says its runs end for them: they are followed further.
+inline constexpr std::uint64_t kDeclaredProofStepsPerRun = 1000000;
 
 struct ProofOutcome {
     bool same = true;
@@ -50,5 +53,8 @@ ProofOutcome compare_on_model(const std::vector<std::uint8_t>& original, const P
 // addresses, in each angle mode. The numbers include what a person can key in
 // at the ends of the range (9.9999999E99, 1E-99, where arithmetic soon leaves
 // what the display shows), negative zero and digits above 9 (K ИНВ by hand,
-// then STO). The same every time.
-std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses, int count);
+// then STO). The same every time. Where the source declares inputs, those
+// are drawn from their ranges instead (their ends, 0 and -0 among them where
+// the range holds them); registers it does not declare are set as above.
+std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses, int count,
+                                         const InputDeclaration& declared = {});

@@ -21,12 +21,16 @@ inline constexpr const char* kJumpToStop = "a jump to R/S becomes R/S";
 inline constexpr const char* kTailCall = "GOSUB directly followed by RTN becomes GOTO";
 inline constexpr const char* kInvertedTest = "a test that jumps over a GOTO is inverted";
 inline constexpr const char* kSharedTail = "the same steps before a GOTO and before its target are kept once";
+inline constexpr const char* kSharedTailByCall = "steps that end a subroutine are called where they come again";
+inline constexpr const char* kSharedTailByJump =
+    "the same steps before two jumps to one place or two RTNs are kept once";
 inline constexpr const char* kCountingLoop = "a counting loop uses F L";
 inline constexpr const char* kShorterNumber = "a number keyed in fewer steps";
 inline constexpr const char* kReturnForStep01 = "RTN for GOTO 01 when nothing is called";
 inline constexpr const char* kAddressAsInstruction = "an address step also serves as an instruction";
 inline constexpr const char* kShorterSequence = "a shorter sequence with the same effect";
 inline constexpr const char* kRecallOfX = "RCL of a register X holds already";
+inline constexpr const char* kConstantInRegister = "a number keyed again is recalled from a free register";
 inline constexpr const char* kJumpThroughRegister =
     "jumps to one step go through a free register that holds its address";
 
@@ -64,10 +68,13 @@ std::optional<AppliedRewrite> jump_instead_of_call(Program& program, const Rewri
 std::optional<AppliedRewrite> invert_test_over_jump(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> share_tail_before_jump(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> return_for_step_01(Program& program, const RewriteContext& context);
+std::optional<AppliedRewrite> share_tail_by_call(Program& program, const RewriteContext& context);
+std::optional<AppliedRewrite> share_tail_by_jump(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> use_loop_instruction(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> key_number_shorter(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> replace_by_shorter_sequence(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> drop_recall_of_x(Program& program, const RewriteContext& context);
+std::optional<AppliedRewrite> keep_constant_in_register(Program& program, const RewriteContext& context);
 // Last, once: afterwards a jump lands inside an instruction, which the other rewrites do not follow.
 std::optional<AppliedRewrite> jump_into_address_step(Program& program, const RewriteContext& context);
 // After it, once: afterwards the jumps it changes are computed.

@@ -2,6 +2,7 @@
 // and run --eeprom keeping the 512 bytes in a file between runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,61 @@ TEST_F(EepromFiles, RunKeepsTheEepromInItsFile) {
     EXPECT_EQ(folder.read("short.bin"), "abc");
     EXPECT_EQ(brindlemark({"run", "fact.txt", "--eeprom", "fact.txt"}).exit_code, 2);
     EXPECT_EQ(folder.read("fact.txt"), kFactorial);
+}
+
+// As compile does, run takes the MK-52 for --eeprom unless another target is
+// named, and a target without an EEPROM is refused before the file is touched.
+TEST_F(EepromFiles, RunWithTheEepromIsOnTheMk52) {
+    folder.write("plain.txt", "1\nSTOP\n");
+    folder.write("mk61.txt", "; target: mk61\n1\nSTOP\n");
+    folder.write("mk54.txt", "; target: mk54\n1\nSTOP\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string model;  // of the state kept; for a refusal, the model named in the error
+    };
+    const std::vector<Case> cases{
+        {{"plain.txt"}, 0, "MK-52"},
+        {{"--codes", "0150"}, 0, "MK-52"},
+        {{"plain.txt", "--target", "mk52"}, 0, "MK-52"},
+        {{"plain.txt", "--target", "mk61"}, 2, "MK-61"},
+        {{"mk61.txt"}, 2, "MK-61"},
+        {{"mk54.txt"}, 2, "MK-54"},
+        {{"plain.txt", "--target", "b3-34"}, 2, "B3-34"},
+        // The option wins over the source's line, as everywhere.
+        {{"mk61.txt", "--target", "mk52"}, 0, "MK-52"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"run", "--eeprom", "chip.bin", "--save-state", "kept.mks"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = brindlemark(arguments);
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.arguments[0] << " " << result.err;
+        if (c.exit_code == 0) {
+            EXPECT_EQ(result.out, "1.\n");
+            EXPECT_NE(folder.read("kept.mks").find("\nmodel: " + c.model + "\n"), std::string::npos)
+                << folder.read("kept.mks");
+        } else {
+            EXPECT_TRUE(
+                result.err.starts_with("brindlemark run: --eeprom is the MK-52's; the " + c.model + " has none\n"))
+                << result.err;
+            EXPECT_FALSE(folder.exists("chip.bin"));
+        }
+        std::filesystem::remove(folder.path() / "chip.bin");
+        std::filesystem::remove(folder.path() / "kept.mks");
+    }
+    // A state kept as the MK-61, as runs with the EEPROM kept it before, still runs with it.
+    ASSERT_EQ(brindlemark({"run", "plain.txt", "--save-state", "before.mks"}).exit_code, 0);
+    EXPECT_NE(folder.read("before.mks").find("\nmodel: MK-61\n"), std::string::npos);
+    const auto before = brindlemark({"run", "before.mks", "--eeprom", "chip.bin", "RTN", "R/S"});
+    EXPECT_EQ(before.exit_code, 0) << before.err;
+    EXPECT_EQ(before.out, "1.\n");
+    // A state that would replace its own input is refused before the run: the EEPROM file stays as it was.
+    std::filesystem::remove(folder.path() / "chip.bin");
+    const auto in_place = brindlemark({"run", "before.mks", "--eeprom", "chip.bin", "--save-state", "before.mks"});
+    EXPECT_EQ(in_place.exit_code, 1);
+    EXPECT_EQ(in_place.out, "");
+    EXPECT_EQ(in_place.err, "brindlemark: 'before.mks' is an input: it would be replaced by the output\n");
+    EXPECT_FALSE(folder.exists("chip.bin"));
 }
 
 }  // namespace

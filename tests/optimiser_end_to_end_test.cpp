@@ -99,6 +99,21 @@ TEST_F(Optimise, AScratchValueThatACheckReadsIsAnError) {
     }
 }
 
+// A proof for declared inputs says so; a declaration that declares nothing sound writes nothing.
+TEST_F(Optimise, DeclaredInputsAreNamedOnTheSuccessLineAndAMalformedOneIsAnError) {
+    folder.write("p.txt", "; input: X 0..9 integer\n=1 $1000000 * STOP\n");
+    const auto proved = brindlemark({"compile", "-O", "p.txt", "-o", "p.LST"});
+    EXPECT_EQ(proved.exit_code, 0);
+    EXPECT_EQ(proved.err, "p.txt: 6 steps (-O: 10 \xE2\x86\x92 6; proved for the inputs declared: X 0..9 integer)\n");
+    folder.write("p.txt", "=1 $1000000 * STOP\n; input: X 0..9 int\n");
+    std::filesystem::remove(folder.path() / "p.LST");
+    const auto refused = brindlemark({"compile", "-O", "p.txt", "-o", "p.LST"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "p.txt:2: error: 'int' after the range: only 'integer' may follow it\n");
+    EXPECT_FALSE(folder.exists("p.LST"));
+    EXPECT_EQ(brindlemark({"compile", "p.txt", "-o", "p.LST"}).exit_code, 0);
+}
+
 TEST_F(Optimise, ACheckThatTypesAnAddressMayMoveIsAnErrorAndNothingIsWritten) {
     folder.write("p.txt", "=1 $1000000 * STOP GOTO 00\nback: =2 $1000000 / STOP\n; check: 5 GOTO 12 R/S => 0.000005\n");
     const auto refused = brindlemark({"compile", "-O", "p.txt"});

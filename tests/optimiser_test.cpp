@@ -86,6 +86,19 @@ TEST(Optimiser, EachRewriteSavesItsStepsWhereItApplies) {
          "start: STOP X<0 more GOTO ten\nn: @2 * STOP GOTO start\nten: 1 + GOTO n\nmore: + GOTO n", 3, 14},
         // Four jumps to done after R7 is set: K X<>0 7 for F X<>0 NN, less the address and STO 7.
         {kJumpThroughRegister, kFourWaysOut, 1, 38},
+        // Five steps the subroutine ends with, called from the main loop: GOSUB is two.
+        {kSharedTailByCall, "start: STOP =1 =2 5 =3 7 =4 @1 STOP GOSUB s @3 STOP GOTO start\ns: X<>Y =2 5 =3 7 =4 RTN",
+         3, 19},
+        // Both ways end * =1 @2 + GOTO start: the second jumps into the first's.
+        {kSharedTailByJump, "start: STOP IF(X<0)THEN 2 * =1 @2 + GOTO start ENDIF 3 - 2 * =1 @2 + GOTO start", 4, 15},
+        // Both subroutines end * =1 @2 + RTN: b jumps into a's.
+        {kSharedTailByJump, "s: STOP GOSUB a STOP GOSUB b STOP GOTO s\na: 2 * =1 @2 + RTN\nb: 3 - 2 * =1 @2 + RTN", 3,
+         20},
+        // Three calls pending at the copy in d: the call is a fourth.
+        {kSharedTailByCall,
+         "start: STOP GOSUB b @1 STOP GOTO start\nb: GOSUB c CHS RTN\nc: GOSUB d CHS =2 5 =3 7 =4 RTN\n"
+         "d: =2 5 =3 7 =4 @1 RTN",
+         3, 24},
     };
     for (const Case& c : cases) {
         const Result result = optimise(c.source);
@@ -159,6 +172,18 @@ TEST(Optimiser, EachRewriteKeepsOffWhereItWouldChangeWhatTheProgramDoes) {
         {kJumpThroughRegister, recalled_through_r5.c_str()},
         // A start by hand after every place where the stack is dead comes to the jumps first.
         {kJumpThroughRegister, started_by_hand.c_str()},
+        // The product may be too large to show: RCL 2 shows it and stops, inside the subroutine once
+        // called; a start by hand leaves its return pending, and the last RTN, run with nothing called
+        // after the last stop, would take it.
+        {kSharedTailByCall, "STOP @1 2 * =2 @2 STOP GOSUB s STOP\ns: @1 2 * =2 @2 RTN"},
+        // X<>Y brings back the product, which RTN would show and stop at where the copy goes on.
+        {kSharedTailByCall,
+         "start: STOP @5 @5 * 7 X<>Y =2 =3 =4 @1 STOP GOSUB s @3 STOP GOTO start\ns: @6 7 X<>Y =2 =3 =4 RTN"},
+        // Each copy begins with a digit, which goes on with the number or pushes X by what came before.
+        {kSharedTailByJump, "start: STOP IF(X<0)THEN 2 * 5 GOTO e ENDIF 3 * 5 GOTO e\ne: + STOP GOTO start"},
+        // Four calls are pending at the copy in d: the call would be a fifth.
+        {kSharedTailByCall, "start: STOP GOSUB a @1 STOP GOTO start\na: GOSUB b CHS RTN\nb: GOSUB c CHS RTN\n"
+                            "c: GOSUB d CHS =2 5 =3 7 =4 RTN\nd: =2 5 =3 7 =4 @1 RTN"},
     };
     for (const auto& [rewrite, source] : cases) {
         const Result result = optimise(source);
@@ -525,6 +550,52 @@ TEST(Optimiser, TheKFormsThroughR7GoWhereTheirDirectFormsGo) {
         calculator.press_return();
         calculator.run(1000);
         EXPECT_EQ(normalized(calculator.x()), normalized(shown)) << std::hex << int(c.code) << " " << c.x;
+    }
+}
+
+// A call made with three returns pending and its return leave the return
+// stack as it was: after the returns B/O with nothing called goes to step 01
+// again, as the simulator showed. 00 К НОП, 01 7, 02 R/S, 03 GOSUB 10, 05
+// R/S, 06 8, 07 B/O; 10, 20 and 30 call on (30 to 50 or not), each then B/O;
+// 50 B/O. The third R/S shows 7 from step 01, not 8 from a return left over.
+TEST(Optimiser, ACallWithThreeReturnsPendingLeavesTheReturnStackAsItWas) {
+    struct Layout {
+        const char* what;
+        std::uint8_t at_30, operand_31;
+    };
+    const Layout cases[] = {
+        {"three pending, a fourth call and its return", Code::go_sub, 0x50},
+        {"three pending, no call", 0x54, 0x54},
+    };
+    for (const Layout& c : cases) {
+        std::vector<std::uint8_t> codes(60, 0x54);
+        const std::pair<int, std::uint8_t> steps[] = {
+            {1, 0x07},
+            {2, Code::stop},
+            {3, Code::go_sub},
+            {4, 0x10},
+            {5, Code::stop},
+            {6, 0x08},
+            {7, Code::return_from_subroutine},
+            {10, Code::go_sub},
+            {11, 0x20},
+            {12, Code::return_from_subroutine},
+            {20, Code::go_sub},
+            {21, 0x30},
+            {22, Code::return_from_subroutine},
+            {30, c.at_30},
+            {31, c.operand_31},
+            {32, Code::return_from_subroutine},
+            {50, Code::return_from_subroutine},
+        };
+        for (const auto& [address, code] : steps) codes[static_cast<std::size_t>(address)] = code;
+        Calculator calculator;
+        calculator.load_program(codes.data(), static_cast<int>(codes.size()));
+        calculator.press_return();
+        for (int run = 0; run < 3; ++run) EXPECT_EQ(calculator.run(10000), StopReason::stopped) << c.what;
+        Decimal seven;
+        ASSERT_TRUE(parse_decimal("7", seven));
+        EXPECT_EQ(normalized(calculator.x()), seven) << c.what;
     }
 }
 

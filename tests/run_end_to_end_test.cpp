@@ -313,8 +313,10 @@ TEST_F(Run, TheDoubtOfInexactFunctionCoresIsShown) {
 }
 
 // A check through a core decides by the bound observed near its argument:
-// x^y of 3 and 2 is 8.9999981 in the model, 8.9999984 on the simulator, and
-// 9.00005 (519 units off) fails though x^y is 621 units off at worst.
+// x^y of 3 and 2 is 8.9999984 in the model and on the simulator; 8.9999981,
+// 3 units off, passes within the bound, and 9.00005, over 500 units off,
+// fails: beyond the bound observed near the argument, though x^y is further
+// off elsewhere.
 // --exact takes no bound at all.
 TEST_F(Run, ChecksDecideByTheBoundNearTheArgument) {
     folder.write("power.txt", "X^Y\nSTOP\n; check: 2 ENTER 3 RTN R/S => 9.00005\n"
@@ -322,17 +324,17 @@ TEST_F(Run, ChecksDecideByTheBoundNearTheArgument) {
     const auto test = brindlemark({"test", "power.txt"});
     EXPECT_EQ(test.exit_code, 1);
     EXPECT_EQ(test.out, "2 passed, 1 failed\n");
-    EXPECT_NE(test.err.find("power.txt:3: expected 9.00005, got 8.9999981, beyond "), std::string::npos) << test.err;
-    EXPECT_NE(test.err.find("power.txt:4: note: passed, expected 8.9999984, got 8.9999981, 3 units apart, within "),
+    EXPECT_NE(test.err.find("power.txt:3: expected 9.00005, got 8.9999984, beyond "), std::string::npos) << test.err;
+    EXPECT_NE(test.err.find("power.txt:5: note: passed, expected 8.9999981, got 8.9999984, 3 units apart, within "),
               std::string::npos)
         << test.err;
     const auto exact = brindlemark({"test", "--exact", "power.txt"});
     EXPECT_EQ(exact.exit_code, 1);
     EXPECT_EQ(exact.out, "1 passed, 2 failed\n");
-    EXPECT_NE(exact.err.find("power.txt:4: expected 8.9999984, got 8.9999981, every digit asked, in doubt by "),
+    EXPECT_NE(exact.err.find("power.txt:5: expected 8.9999981, got 8.9999984, every digit asked, in doubt by "),
               std::string::npos)
         << exact.err;
-    EXPECT_EQ(exact.err.find("power.txt:5"), std::string::npos) << exact.err;
+    EXPECT_EQ(exact.err.find("power.txt:4"), std::string::npos) << exact.err;
 }
 
 // Past FA the counter goes on at 01: a jump run at FA (cell 48) reads its address from cell 01.

@@ -93,11 +93,18 @@ TEST(StateFile, DamagedFilesNameTheirLine) {
         {replaced("X: + 00000000 0", "X: + 0000000x 0"),
          "line 6: a value is written \"+ 50000000 0\" (sign, digits, exponent)"},
         {replaced("RD: + 00000000 0\n", ""), "line 122: no value of RD"},  // found at the end
+        {replaced("angle: radians\n", ""), "line 122: no angle"},
+        {replaced("start: 00\n", ""), "line 122: no start"},
         {replaced("RD: ", "RE: "), "line 24: unknown name 'RE'"},
         {replaced("01. 5 0", "02. 5 0"), "line 27: step 02 where step 01 was expected"},
         {replaced("01. 5 0", "01. 50 "), "line 27: a step is written \"NN. H L   KEYS\""},
         {replaced("01. 5 0", "01. 5 G"), "line 27: the step's code is two hex digits, \"6 8\""},
         {good + "98. 0 0\n", "line 124: more steps than the MK-54 holds"},
+        // Cut short: the steps left out are not taken for zeros.
+        {good.substr(0, good.find("\n97. ") + 1),
+         "line 122: the program ends before step 97; a state file holds all 98 steps of the MK-54"},
+        {good.substr(0, good.find("\n00. ") + 1),
+         "line 25: the program ends before step 00; a state file holds all 98 steps of the MK-54"},
     };
     for (const Case& c : cases) {
         std::string error;

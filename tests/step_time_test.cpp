@@ -122,7 +122,10 @@ void expect_group(const std::string& name, double tolerance, std::uint64_t withi
 // Every code but the functions takes the simulator's time to the macro cycle,
 // wherever it is in the program memory.
 TEST(StepTime, PlainCodesAsTheSimulatorTimesThem) { expect_group("timing_plain.txt", 0); }
-TEST(StepTime, NumberEntryAsTheSimulatorTimesIt) { expect_group("timing_entry.txt", 0); }
+TEST(StepTime, NumberEntryAsTheSimulatorTimesIt) {
+    expect_group("timing_entry.txt", 0);
+    expect_group("timing_entry_errors.txt", 0);
+}
 TEST(StepTime, JumpsTestsAndLoopsAsTheSimulatorTimesThem) { expect_group("timing_jumps.txt", 0); }
 // The MK-54's shorter ring: its own turn and order of pages.
 TEST(StepTime, PlainCodesAsTheMk54SimulatorTimesThem) {
@@ -234,49 +237,66 @@ TEST(StepTime, TextsOfTimes) {
     for (const Case& c : cases) EXPECT_EQ(calculator_time_text(c.macro_cycles), c.text) << c.macro_cycles;
 }
 
-// The listing's time of each step holds every time a run gives that step.
+// The listing's time of each step holds every time a run gives that step,
+// on each model's own ring.
 TEST(StepTime, TheListingsRangeHoldsEveryRunsTime) {
     struct Case {
         const char* name;
+        CalculatorModel model;
         std::vector<std::uint8_t> program;
         AngleMode angle;
         std::vector<std::string> keys;
     };
+    // 5!: a store, a loop, a recall, ×.
+    const std::vector<std::uint8_t> factorial{0x40, 0x01, 0x60, 0x12, 0x5D, 0x02, 0x50};
+    // Digits typed by the program, EE, a sign, a test both ways, a call and a return.
+    const std::vector<std::uint8_t> entry{0x01, 0x02, 0x0A, 0x05, 0x0C, 0x03, 0x0B, 0x57, 0x0B,
+                                          0x53, 0x0E, 0x5E, 0x00, 0x50, 0x1C, 0x16, 0x24, 0x52};
+    // A jump to the last steps, which go on at counter 98: step 00 on the
+    // smaller models, a cell of its own on the MK-61.
+    std::vector<std::uint8_t> wrap{0x5E, 0x95, 0x50};
+    wrap.resize(95, 0x54);
+    wrap.insert(wrap.end(), {0x0D, 0x54, 0x0E});
     const Case cases[] = {
-        // 5!: a store, a loop, a recall, ×.
-        {"factorial", {0x40, 0x01, 0x60, 0x12, 0x5D, 0x02, 0x50}, AngleMode::radians, {"5", "RTN", "R/S"}},
-        // Digits typed by the program, EE, a sign, a test both ways, a call and a return.
-        {"entry and tests",
-         {0x01, 0x02, 0x0A, 0x05, 0x0C, 0x03, 0x0B, 0x57, 0x0B, 0x53, 0x0E, 0x5E, 0x00, 0x50, 0x1C, 0x16, 0x24, 0x52},
-         AngleMode::degrees,
-         {"RTN", "R/S"}},
+        {"factorial", CalculatorModel::mk61, factorial, AngleMode::radians, {"5", "RTN", "R/S"}},
+        {"factorial", CalculatorModel::mk54, factorial, AngleMode::radians, {"5", "RTN", "R/S"}},
+        {"entry and tests", CalculatorModel::mk61, entry, AngleMode::degrees, {"RTN", "R/S"}},
+        {"entry and tests", CalculatorModel::b3_34, entry, AngleMode::degrees, {"RTN", "R/S"}},
         // Indirect forms through a counted register, К СЧ and functions on its numbers.
         {"indirect",
+         CalculatorModel::mk61,
          {0x03, 0x40, 0x0D, 0xD0, 0xB0, 0x3B, 0x1E, 0x31, 0x18, 0x31, 0x21, 0x35, 0xE0, 0x5D, 0x02, 0x50},
          AngleMode::grads,
          {"RTN", "R/S"}},
+        // The same without the codes the MK-54 lacks.
+        {"indirect",
+         CalculatorModel::mk54,
+         {0x03, 0x40, 0x0D, 0xD0, 0xB0, 0x20, 0x1E, 0x16, 0x21, 0x1C, 0xE0, 0x5D, 0x02, 0x50},
+         AngleMode::grads,
+         {"RTN", "R/S"}},
+        {"wrap", CalculatorModel::mk54, wrap, AngleMode::radians, {"5", "RTN", "R/S"}},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> cells(kProgramSteps, 0);
         std::copy(c.program.begin(), c.program.end(), cells.begin());
-        Calculator calculator;
+        Calculator calculator(c.model);
         calculator.load_program(cells.data(), kProgramSteps);
         calculator.set_angle_mode(c.angle);
         int checked = 0;
         calculator.set_step_observer([&](int, int cell, std::uint8_t) {
             ASSERT_FALSE(calculator.error()) << c.name << ": step " << cell;  // a failing step takes the error's time
-            const StepTimeRange range = listing_step_time(cells, cell);
+            const StepTimeRange range = listing_step_time(cells, cell, c.model);
             const std::uint32_t time = calculator.last_step_macro_cycles();
             EXPECT_TRUE(time >= range.least && time <= range.most)
-                << c.name << ": step " << cell << " took " << time << ", the listing says " << range.least << " to "
-                << range.most;
+                << c.name << " on " << model_facts(c.model).name << ": step " << cell << " took " << time
+                << ", the listing says " << range.least << " to " << range.most;
             ++checked;
         });
         std::string bad_word;
         const auto keys = parse_keys(c.keys, bad_word);
         ASSERT_TRUE(keys) << bad_word;
         press_keys(calculator, *keys, 10'000);
-        EXPECT_GT(checked, 5) << c.name;
+        EXPECT_GT(checked, 5) << c.name << " on " << model_facts(c.model).name;
     }
     EXPECT_EQ(step_time_range_text({150, 150}), "0.23 s");
     EXPECT_EQ(step_time_range_text({150, 810}), "0.23-1.24 s");

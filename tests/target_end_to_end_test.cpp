@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_process.h"
@@ -128,6 +129,64 @@ TEST_F(Target, TheListingUsesTheModelsKeyLabels) {
             keys += (keys.empty() ? "" : "|") + key;
         }
         EXPECT_EQ(keys, c.keys) << c.arguments[1] << "\n" << result.out;
+    }
+}
+
+// The listing's time column is the model's, from the same times a run
+// takes: each step "run --trace" times lies in the listing's time of it.
+TEST_F(Target, TheListingsTimesAreTheModels) {
+    const std::string factorial = "=0 1 loop: @0 * L0 loop STOP\n";
+    folder.write("prog.txt", factorial);
+    folder.write("named.txt", "; target: mk54\n" + factorial);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string times;  // the time column, joined by "|"
+    };
+    const std::string mk54 = "0.19 s|0.17-0.28 s|0.32 s|0.19 s|0.30-0.34 s||0.17 s";
+    const std::vector<Case> cases{
+        {{"prog.txt"}, "0.18 s|0.16-0.25 s|0.32 s|0.18 s|0.30-0.37 s||0.18 s"},
+        {{"prog.txt", "--target", "mk54"}, mk54},
+        {{"prog.txt", "--target", "b3-34"}, mk54},
+        {{"named.txt"}, mk54},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> compile{"compile", "--times", "-o", "-"};
+        compile.insert(compile.end(), c.arguments.begin(), c.arguments.end());
+        const auto listing = brindlemark(compile);
+        ASSERT_EQ(listing.exit_code, 0) << listing.err;
+        // "  004  |  5D  | 0.30-0.34 s | F L0": the step and its time, in seconds.
+        std::vector<std::pair<double, double>> ranges;
+        std::string times;
+        std::istringstream lines(listing.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() < 28 || line.substr(0, 2) != "  " || !std::isdigit(line[2]) || line[7] != '|') continue;
+            std::string time = line.substr(16, 11);
+            while (!time.empty() && time.back() == ' ') time.pop_back();
+            times += (ranges.empty() ? "" : "|") + time;
+            const double least = time.empty() ? 0 : std::stod(time);
+            const auto dash = time.find('-');
+            ranges.emplace_back(least, dash == std::string::npos ? least : std::stod(time.substr(dash + 1)));
+        }
+        EXPECT_EQ(times, c.times) << c.arguments.back() << "\n" << listing.out;
+
+        std::vector<std::string> run{"run", "--trace"};
+        run.insert(run.end(), c.arguments.begin(), c.arguments.end());
+        run.insert(run.end(), {"5", "RTN", "R/S"});
+        const auto trace = brindlemark(run);
+        EXPECT_EQ(trace.out, "120.\n") << trace.err;
+        std::istringstream steps(trace.err);
+        int checked = 0;
+        for (std::string line; std::getline(steps, line);) {
+            if (line.size() < 10 || !line.ends_with(" s") || !std::isdigit(line[0])) continue;
+            const std::size_t step = std::stoul(line.substr(0, 2));
+            const double time = std::stod(line.substr(line.rfind(' ', line.size() - 3) + 1));
+            ASSERT_LT(step, ranges.size()) << line;
+            EXPECT_TRUE(time >= ranges[step].first && time <= ranges[step].second)
+                << c.arguments.back() << ": " << line << "\n"
+                << listing.out;
+            ++checked;
+        }
+        EXPECT_GT(checked, 10) << trace.err;
     }
 }
 

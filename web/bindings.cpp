@@ -282,7 +282,14 @@ val listing_import(const std::string& bytes) {
 val open_file(const val& array, const std::string& name) {
     const std::string bytes = bytes_of(array);
     const std::string extension = upper_case(extension_part(name));
-    if (is_state_file(bytes)) return imported("state", import_program(bytes, false, ImportFormat::automatic, kLineEnd));
+    if (is_state_file(bytes)) {
+        // A state is of its model, whatever the page's target: "target" names it as the control does.
+        val state = imported("state", import_program(bytes, false, ImportFormat::automatic, kLineEnd));
+        std::string error;
+        if (const auto read = read_state_file(bytes, error))
+            state.set("target", text(std::string(model_facts(read->model).word)));
+        return state;
+    }
     if (extension == "C3" || read_c3_program(bytes))
         return imported("c3", import_program(bytes, true, ImportFormat::c3, kLineEnd));
     if (extension == "PMK" || extension == "MKL" || extension == "HEX") return listing_import(bytes);

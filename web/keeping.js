@@ -10,6 +10,9 @@ const Keeping = (() => {
   const KEPT_COUNT = 12;
   const FRAGMENT = 'source=';
   const STATE_PART = '&state=';
+  // The target control's choice, when it is not the source's own: "&target=mk54".
+  const TARGET_PART = '&target=';
+  const TARGETS = ['mk61', 'mk52', 'mk54', 'b3-34'];
   // A shared source is a program's text; nothing larger is read from a link.
   const SHARED_LIMIT = 1 << 20;
 
@@ -146,9 +149,11 @@ const Keeping = (() => {
 
   const packed = async (text) => base64url(await deflate(new TextEncoder().encode(text)));
 
-  // The page's address with the source, and the calculator's state when there is one, in its fragment.
-  async function shareLink(source, state) {
-    return `${location.href.split('#')[0]}#${FRAGMENT}${await packed(source)}${state ? STATE_PART + await packed(state) : ''}`;
+  // The page's address with the source, the target when one is chosen, and the
+  // calculator's state when there is one, in its fragment.
+  async function shareLink(source, state, target = '') {
+    return `${location.href.split('#')[0]}#${FRAGMENT}${await packed(source)}` +
+      `${target ? TARGET_PART + target : ''}${state ? STATE_PART + await packed(state) : ''}`;
   }
 
   async function unpacked(text, what) {
@@ -165,13 +170,18 @@ const Keeping = (() => {
     }
   }
 
-  // What a fragment carries: {source, state}, the state null when it has none;
-  // null when it carries no program; an Error saying why it cannot be read.
+  // What a fragment carries: {source, target, state}, the target '' when it
+  // names none (a link made before links carried it, or with the source's own),
+  // the state null when it has none; null when it carries no program; an Error
+  // saying why it cannot be read.
   async function shared(hash) {
     const fragment = hash.replace(/^#/, '');
     if (!fragment.startsWith(FRAGMENT)) return null;
-    const [source, state] = fragment.slice(FRAGMENT.length).split(STATE_PART, 2);
-    return { source: await unpacked(source, 'program'),
+    const [head, state] = fragment.slice(FRAGMENT.length).split(STATE_PART, 2);
+    const [source, target] = head.split(TARGET_PART, 2);
+    if (target !== undefined && !TARGETS.includes(target))
+      throw new Error(`The link's target cannot be read: it is none of ${TARGETS.join(', ')}.`);
+    return { source: await unpacked(source, 'program'), target: target ?? '',
              state: state === undefined ? null : await unpacked(state, 'calculator') };
   }
 
@@ -189,6 +199,7 @@ const Keeping = (() => {
     saveState: (text) => write(STATE, text),
     forgetState: () => { try { localStorage.removeItem(STATE); } catch { /* nothing kept */ } },
     setStateAside,
+    TARGETS,
     shareLink,
     shared,
   };

@@ -323,7 +323,8 @@
     const values = [...['X', 'Y', 'Z', 'T', 'X1'].map((name) => [name, state.stack[name]]),
                     ...state.registers.map((value, r) => [`R${REGISTERS[r]}`, value])];
     const box = $('state');
-    if (!box.children.length) {
+    // Built again for another model: the MK-54 has no register E.
+    if (box.children.length !== values.length) {
       box.innerHTML = values.map(([name]) => `<div data-name="${name}"><span>${name}</span><output></output></div>`).join('');
       shownRegisters = [];
     }
@@ -495,16 +496,30 @@
 
   // ---- Files and links ---------------------------------------------------
 
-  // A saved calculator: its state, then a line "source" and the source to the end.
+  // A saved calculator: its state, a line "target mk54" where a target was chosen, then a line
+  // "source" and the source to the end.
   const STATE_FIRST_LINE = 'brindlemark calculator ';
   const SOURCE_PART = 'source\n';
+  const TARGET_LINE = /\ntarget ([^\n]*)\n$/;
 
   function openCalculatorFile(name, text) {
     const at = text.indexOf('\n' + SOURCE_PART);
-    const state = at < 0 ? text : text.slice(0, at + 1);
-    const error = at < 0 ? 'it holds no source' : stateError(state);
+    let state = at < 0 ? text : text.slice(0, at + 1);
+    // Without a target line (as files were saved before) the source's own or the MK-61, as for a link.
+    const named = TARGET_LINE.exec(state);
+    if (named) state = state.slice(0, named.index + 1);
+    const target = named ? named[1] : '';
+    const error = at < 0 ? 'it holds no source'
+      : !Keeping.TARGETS.includes(target) && target !== '' ? `its target '${target}' is none of ${Keeping.TARGETS.join(', ')}`
+      : stateError(state);
     if (error) { notice(`${name}: ${error}; nothing is changed.`, 'error'); return; }
-    if (!replaceSource(text.slice(at + 1 + SOURCE_PART.length), name.replace(/\.calculator\.txt$|\.[^.]*$/, '') || 'program')) return;
+    const chosen = $('target').value;
+    $('target').value = target;
+    if (!replaceSource(text.slice(at + 1 + SOURCE_PART.length), name.replace(/\.calculator\.txt$|\.[^.]*$/, '') || 'program')) {
+      $('target').value = chosen;
+      return;
+    }
+    remember();
     setPower(true);
     restoreCalculator(state);
     notice(`Opened ${name}: the program and the calculator as they were saved.`);
@@ -523,8 +538,15 @@
     }
     const result = module.openFile(bytes, file.name);
     if (!result.ok) { notice(`${file.name}: ${result.message}`, 'error'); return; }
-    if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) return;
+    // A state file's calculator is its own model's.
+    const target = $('target').value;
+    if (result.kind === 'state') $('target').value = result.target;
+    if (!replaceSource(result.source, file.name.replace(/\.[^.]*$/, '') || 'program')) {
+      $('target').value = target;
+      return;
+    }
     if (result.kind === 'state') {
+      remember();
       setPower(true);
       const refused = calculator.openStateFile(new TextDecoder().decode(bytes));
       if (refused) { notice(`${file.name}: ${refused}; its program is opened as a source.`, 'error'); showTab('source'); return; }
@@ -558,7 +580,8 @@
     }
     if (kind === 'calculator') {
       if (!powered) { notice('The calculator is off: it holds nothing to save.', 'error'); return; }
-      download(`${fileName}.calculator.txt`, calculator.savedState() + SOURCE_PART + editor.text());
+      const target = $('target').value;
+      download(`${fileName}.calculator.txt`, calculator.savedState() + (target ? `target ${target}\n` : '') + SOURCE_PART + editor.text());
       return;
     }
     const latin = $('listing-panel').dataset.labels === 'latin';
@@ -572,7 +595,8 @@
 
   async function share() {
     try {
-      const link = await Keeping.shareLink(editor.text(), powered && calculator ? calculator.savedState() : null);
+      const link = await Keeping.shareLink(editor.text(), powered && calculator ? calculator.savedState() : null,
+                                           $('target').value);
       $('share-box').hidden = false;
       $('share-link').value = link;
       $('share-link').select();
@@ -590,9 +614,13 @@
       if (link === null) return false;
       const refused = link.state === null ? '' : stateError(link.state);
       if (refused) throw new Error(`The link's calculator cannot be read: ${refused}.`);
+      // The link's target, or none: the source's own or the MK-61, as where it was made.
+      const target = $('target').value;
+      $('target').value = link.target;
       // Not opened for want of room: the link stays in the address to open again.
       done = replaceSource(link.source);
-      if (!done) return false;
+      if (!done) { $('target').value = target; return false; }
+      remember();
       if (link.state !== null) { setPower(true); restoreCalculator(link.state); }
       notice(`Opened the program${link.state === null ? '' : ' and the calculator'} of the link; the one you had is under Kept.`);
       return true;
@@ -744,7 +772,7 @@
       $('speed').options[1].textContent = `Calculator's pace (about ${Runner.APPROXIMATE_STEP_SECONDS} s a step)`;
     if (Object.hasOwn(SPEEDS, settings.speed)) { $('speed').value = settings.speed; runner.pace = SPEEDS[settings.speed]; }
     $('optimise').checked = settings.optimise === true;
-    if (['mk61', 'mk52', 'mk54', 'b3-34'].includes(settings.target)) $('target').value = settings.target;
+    if (Keeping.TARGETS.includes(settings.target)) $('target').value = settings.target;
     if ([0, 1, 2].includes(settings.angle)) {
       angle = settings.angle;
       document.querySelector(`input[name="angle"][value="${angle}"]`).checked = true;

@@ -112,6 +112,36 @@ TEST(ChecksInTheEditor, ChecksThatRunOutOfTheDocumentsStepsAreUnfinished) {
     EXPECT_FALSE(server.checks_pending());
 }
 
+// The checks run on the model the source names, as test runs them; the same
+// program named for another model runs them again. 5 STO E CX RCL 0 shows 5
+// on the MK-54, where E is R0, and 0 on the MK-61.
+TEST(ChecksInTheEditor, ChecksRunOnTheSourcesTarget) {
+    LanguageServer server("test");
+    server.handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
+    const std::string open =
+        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///p.txt",)"
+        R"("languageId":"brindlemark","version":1,"text":"; target: mk54\n; check: RTN R/S => 5\n)"
+        R"(5 STO E  ; ok: register-e-is-r0\nCX RCL 0 STOP\n"}}})";
+    struct Case {
+        std::string change;  // of line 0, the target's
+        std::string published;
+    };
+    const std::vector<Case> cases{
+        {"; target: b3-34", ""},
+        {"; target: mk61", "1 check failed: expected 5, got 0.|"},
+        {"; no target", "1 check failed: expected 5, got 0.|"},
+        {"; target: mk54", ""},
+    };
+    published(server, open);
+    EXPECT_EQ(published_when_checked(server), "");
+    for (const Case& c : cases) {
+        // Known at once where the model is the same, else once the checks ran again.
+        const std::string now = published(server, change_line(0, c.change));
+        const std::string checked = published_when_checked(server);
+        EXPECT_EQ(checked == "none" ? now : checked, c.published) << c.change;
+    }
+}
+
 TEST(ChecksInTheEditor, LinesEndAsTheCompilerEndsThemAndAMistypedCheckIsAWarning) {
     LanguageServer server("test");
     server.handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");

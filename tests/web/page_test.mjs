@@ -667,6 +667,100 @@ try {
     await context.close();
   }
 
+  // A link carries the target chosen and opens with it; a link without one (as every link was made
+  // before links carried it) opens with the source's own or the MK-61, whatever the page had chosen.
+  // 5 STO E CX RCL 0 shows 5 on the MK-54, where E is R0, and 0 on the MK-61.
+  const e_source = '5\nSTO E\nCX\nRCL 0\nSTOP\n';
+  const run_shows = async (p) => { await click_keys(p, ['RTN', 'RS']); await settle(p); return shown(p); };
+  {
+    await page.select('#target', 'mk54');
+    await type_source(page, e_source);
+    await click_keys(page, ['7', 'STO', '2']);
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('share-link').value.includes('&target=mk54'));
+    const mk54_link = await page.$eval('#share-link', (e) => e.value);
+    const context = await browser.createBrowserContext();
+    const elsewhere = await open_page(mk54_link, undefined, context);
+    const opened = { target: await elsewhere.$eval('#target', (e) => e.value), r2: await register(elsewhere, 'R2'),
+                     register_e: (await elsewhere.$('#state [data-name="Re"]')) !== null };
+    opened.shown = await run_shows(elsewhere);
+    await elsewhere.reload();
+    await elsewhere.waitForSelector('body[data-ready="true"]');
+    opened.reloaded = await elsewhere.$eval('#target', (e) => e.value);
+    // So does the saved calculator.
+    rmSync(join(downloads, 'program.calculator.txt'));
+    await page.click('#save summary');
+    await page.click('[data-save="calculator"]');
+    for (let i = 0; i < 50 && !readdirSync(downloads).includes('program.calculator.txt'); ++i) await sleep(100);
+    const mk54_file = join(downloads, 'program.calculator.txt');
+    const saved_mk54 = readFileSync(mk54_file, 'utf8');
+    const [chooser] = await Promise.all([elsewhere.waitForFileChooser(), elsewhere.click('#open')]);
+    await elsewhere.select('#target', 'mk61');
+    await chooser.accept([mk54_file]);
+    await elsewhere.waitForFunction(() => document.getElementById('notice').textContent.startsWith('Opened program.calculator'),
+                                    { timeout: 5000 }).catch(() => {});
+    const from_file = { target: await elsewhere.$eval('#target', (e) => e.value), r2: await register(elsewhere, 'R2') };
+    from_file.shown = await run_shows(elsewhere);
+    check('a calculator saved with the MK-54 holds its target and opens with it',
+          saved_mk54.includes('\ntarget mk54\nsource\n5\nSTO E\n') && from_file.target === 'mk54' && from_file.r2 === '7.' &&
+          from_file.shown === '5.', JSON.stringify(from_file) + saved_mk54.slice(-80));
+    check('a link made with the MK-54 opens with the MK-54 and its calculator (no register E), and keeps the target over a reload',
+          mk54_link.includes('&target=mk54&state=') && opened.target === 'mk54' && opened.r2 === '7.' && !opened.register_e &&
+          opened.shown === '5.' && opened.reloaded === 'mk54', JSON.stringify(opened));
+    await context.close();
+  }
+  {
+    const old_links = [
+      ['a source without a target line', await page.evaluate((s) => Keeping.shareLink(s, null), e_source), '0.'],
+      ['a source naming the MK-54', await page.evaluate((s) => Keeping.shareLink(s, null), '; target: mk54\n' + e_source), '5.'],
+    ];
+    for (const [what, link, expected] of old_links) {
+      await page.select('#target', 'mk54');
+      await settle(page);
+      await page.evaluate((link) => { location.hash = link.split('#')[1]; }, link);
+      await page.waitForFunction(() => !location.hash, { timeout: 5000 }).catch(() => {});
+      await settle(page);
+      const target = await page.$eval('#target', (e) => e.value);
+      const result = await run_shows(page);
+      check(`a link without a target, of ${what}, opens as before: the source's own target or the MK-61`,
+            !link.includes('&target=') && target === '' && result === expected, `${target} ${result}`);
+    }
+    const before = await source_of(page);
+    const wrong = (await page.evaluate((s) => Keeping.shareLink(s, null), '1 STOP\n')).split('#')[1] + '&target=mk62';
+    await page.evaluate((fragment) => { location.hash = fragment; }, wrong);
+    await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith("The link's target"),
+                               { timeout: 5000 }).catch(() => {});
+    check('a link naming no known target is refused and changes nothing',
+          (await notice_of(page)) === "The link's target cannot be read: it is none of mk61, mk52, mk54, b3-34." &&
+          (await source_of(page)) === before, await notice_of(page));
+    await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+  }
+  // A state file opens on its own model, whatever the page's target.
+  {
+    const registers = Array.from({ length: 14 }, (_, r) => `R${'0123456789ABCD'[r]}: + ${r === 2 ? '70000000' : '00000000'} 0`);
+    const steps = ['00. 0 5   5', '01. 4 E   x→П e', '02. 0 D   Сx', '03. 6 0   П→x 0', '04. 5 0   С/П'];
+    for (let i = steps.length; i < 98; ++i) steps.push(`${String(i).padStart(2, '0')}. 0 0   0`);
+    const mk54_mks = join(scratch, 'e.mks');
+    writeFileSync(mk54_mks, ['; brindlemark state', 'model: MK-54', 'angle: radians', 'start: 00',
+                             ...['X', 'Y', 'Z', 'T', 'X1'].map((name) => `${name}: + 00000000 0`), ...registers,
+                             'program:', ...steps, ''].join('\n'));
+    await page.select('#target', 'mk61');
+    await settle(page);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+    await chooser.accept([mk54_mks]);
+    await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('Opened e.mks'),
+                               { timeout: 5000 }).catch(() => {});
+    const opened = { notice: await notice_of(page), target: await page.$eval('#target', (e) => e.value),
+                     r2: await register(page, 'R2') };
+    opened.shown = await run_shows(page);
+    check('a state file of the MK-54 opens on the MK-54 where the page had the MK-61',
+          opened.notice.startsWith('Opened e.mks') && opened.target === 'mk54' && opened.r2 === '7.' && opened.shown === '5.',
+          JSON.stringify(opened));
+    await page.select('#target', '');
+    await type_source(page, '; on the MK-61 again\nSTOP\n');
+    await sleep(500);  // the calculator kept, as the page keeps it a moment after a change
+  }
+
   // A damaged or hostile link changes nothing and says why.
   const packed_state = (source, state) => page.evaluate((s, t) => Keeping.shareLink(s, t), source, state);
   const good_state = saved_calculator.slice(0, saved_calculator.indexOf('source\n'));

@@ -11,7 +11,12 @@ const char* pick(std::mt19937& random, const char* const (&words)[N]) {
     return pick(random, words, N);
 }
 
-std::string block(std::mt19937& random, int depth);
+// The steps a program's subroutine ends with, which its other code may repeat.
+struct Shared {
+    std::string steps;
+};
+
+std::string block(std::mt19937& random, int depth, const Shared& shared);
 
 std::string test(std::mt19937& random) {
     static const char* const kTests[] = {"X<0", "X=0", "X>=0", "X<>0"};
@@ -27,19 +32,20 @@ std::string word(std::mt19937& random) {
     return pick(random, kWords);
 }
 
-std::string statement(std::mt19937& random, int depth) {
-    switch (depth > 2 ? 0 : random() % 13) {
+std::string statement(std::mt19937& random, int depth, const Shared& shared) {
+    switch (depth > 2 ? 0 : random() % 15) {
         case 1:
-            return "IF(" + test(random) + ")THEN " + block(random, depth + 1) +
-                   (random() % 2 ? " ELSE " + block(random, depth + 1) : "") + " ENDIF";
+            return "IF(" + test(random) + ")THEN " + block(random, depth + 1, shared) +
+                   (random() % 2 ? " ELSE " + block(random, depth + 1, shared) : "") + " ENDIF";
         case 2:
-            return "DO " + block(random, depth + 1) + " WHILE(" + test(random) + ") " + block(random, depth + 1) +
-                   " LOOP";
-        case 3: return "REPEAT " + block(random, depth + 1) + " UNTIL(" + test(random) + ")";
-        case 4: return "$" + std::to_string(2 + random() % 3) + " =0 FOR 0 " + block(random, depth + 1) + " NEXT";
+            return "DO " + block(random, depth + 1, shared) + " WHILE(" + test(random) + ") " +
+                   block(random, depth + 1, shared) + " LOOP";
+        case 3: return "REPEAT " + block(random, depth + 1, shared) + " UNTIL(" + test(random) + ")";
+        case 4:
+            return "$" + std::to_string(2 + random() % 3) + " =0 FOR 0 " + block(random, depth + 1, shared) + " NEXT";
         // A loop counted down by hand, which F L may keep.
         case 5:
-            return "$" + std::to_string(2 + random() % 4) + " =5 REPEAT " + block(random, depth + 1) +
+            return "$" + std::to_string(2 + random() % 4) + " =5 REPEAT " + block(random, depth + 1, shared) +
                    " @5 1 - =5 UNTIL(X=0)";
         case 6: return "GOSUB sub";
         case 7: return "GOTO end";
@@ -52,14 +58,29 @@ std::string statement(std::mt19937& random, int depth) {
                         " IF(" + test(random) + ")THEN GOTO end ENDIF ";
             return text;
         }
+        // The steps the subroutine ends with, and the same before a jump to the end: a call or a jump
+        // into one copy may stand for the other.
+        case 10: return shared.steps;
+        case 11: return shared.steps + " GOTO end";
         default: return word(random);
     }
 }
 
-std::string block(std::mt19937& random, int depth) {
+std::string block(std::mt19937& random, int depth, const Shared& shared) {
     std::string text;
-    for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) text += statement(random, depth) + " ";
+    for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) text += statement(random, depth, shared) + " ";
     return text;
+}
+
+// Two to four words, mostly ones that cannot stop the program.
+Shared shared_steps(std::mt19937& random) {
+    static const char* const kQuiet[] = {"=1",  "=2", "=3", "=4", "X<>Y", "1",  "2",
+                                         "$10", "@1", "@2", "CX", "ROT",  "CHS"};
+    Shared shared;
+    for (int n = 2 + static_cast<int>(random() % 3); n > 0; --n)
+        shared.steps +=
+            std::string(shared.steps.empty() ? "" : " ") + (random() % 4 ? pick(random, kQuiet) : word(random));
+    return shared;
 }
 
 }  // namespace
@@ -68,7 +89,9 @@ std::string random_structured_program(std::mt19937& random) {
     std::string source;
     if (random() % 3 == 0) source += "; scratch: Y Z T X1\n";
     if (random() % 4 == 0) source += "; entry:\n";
-    source += block(random, 0) + "\nend: STOP GOTO end\nsub: " + block(random, 2) + " RTN\n";
-    if (random() % 2 == 0) source += "hand: " + block(random, 2) + " GOSUB sub RTN\n";
+    const Shared shared = shared_steps(random);
+    source += block(random, 0, shared) + "\nend: STOP GOTO end\nsub: " + block(random, 2, shared) + " " +
+              (random() % 2 ? shared.steps + " " : "") + "RTN\n";
+    if (random() % 2 == 0) source += "hand: " + block(random, 2, shared) + " GOSUB sub RTN\n";
     return source;
 }

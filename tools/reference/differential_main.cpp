@@ -38,33 +38,18 @@ struct Options {
     CalculatorModel model = CalculatorModel::mk61;
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        // The simulator's glyph table has no Г: its error word reads ERR0R.
-        if (line.starts_with("display") && line.find("ERR0R") != std::string::npos) line = "display ERROR";
-        // It writes the digit 13 as R, the model as the indicator shows it.
-        if (line.starts_with("display") && line != "display ERROR")
-            for (std::size_t at; (at = line.find('R')) != std::string::npos;) line.replace(at, 1, "\xD0\x93");
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::vector<std::string> simulator(const Options& options, const std::string& script) {
     TemporaryFolder folder;
     folder.write("script.txt", script);
     const auto result =
         run_process(options.driver, {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt"));
-    return lines_of(result.out);
+    return comparable_lines(result.out);
 }
 
 // The model's output without its own report lines, which go to reports.
 std::vector<std::string> model(const std::string& script, std::vector<std::string>* reports = nullptr) {
     std::vector<std::string> kept;
-    for (std::string& line : lines_of(run_calculator_script(script))) {
+    for (std::string& line : comparable_lines(run_calculator_script(script))) {
         if (line.starts_with("steps ") || line.starts_with("where ")) {
             if (reports) reports->push_back(line);
         } else {
@@ -129,7 +114,7 @@ std::string parting_in_run(const Options& options, const Case& c, int run) {
     std::string before;
     for (int i = 0; i < run; ++i) before += "run\n";
     std::vector<TracedStep> steps(1);
-    for (const std::string& line : lines_of(run_calculator_script(setup + before + "state\ntrace\nrun\n"))) {
+    for (const std::string& line : comparable_lines(run_calculator_script(setup + before + "state\ntrace\nrun\n"))) {
         if (!line.starts_with("trace ")) {
             if (!line.starts_with("timeout") && steps.size() == 1) steps[0].state.push_back(line);
             continue;

@@ -175,3 +175,18 @@ std::string describe(const RandomProgram& program) {
     text << " | " << program.angle << " | " << program.runs << (program.runs == 1 ? " run" : " runs");
     return text.str();
 }
+
+std::vector<std::string> comparable_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        // The simulator's glyph table has no Г: its error word reads ERR0R.
+        if (line.starts_with("display") && line.find("ERR0R") != std::string::npos) line = "display ERROR";
+        // It writes the digit 13 as R, the model as the indicator shows it.
+        if (line.starts_with("display") && line != "display ERROR")
+            for (std::size_t at; (at = line.find('R')) != std::string::npos;) line.replace(at, 1, "\xD0\x93");
+        lines.push_back(line);
+    }
+    return lines;
+}

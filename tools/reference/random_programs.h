@@ -43,3 +43,7 @@ std::string step_script(const RandomProgram& program, int steps);
 
 // "codes 01 40 ... | R1 = 5 . 2 | degrees | 2 runs"
 std::string describe(const RandomProgram& program);
+
+// The lines of a driver's or the model's output as both can be compared: the
+// simulator's way of writing the error word and the digit 13 made the model's.
+std::vector<std::string> comparable_lines(const std::string& output);

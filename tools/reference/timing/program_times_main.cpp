@@ -10,9 +10,11 @@
 // their difference; a program the simulator does not finish is marked.
 //   brindlemark_program_times --driver PATH --random N [--seed S] [--jobs J] [--limit STEPS]
 // times N random programs with functions (those of brindlemark_differential)
-// instead, each run up to STEPS machine steps (2000, half an hour on a
+// instead (--only INDEX: one of them, with the script, both outputs and the model's steps), each run up to STEPS machine steps (2000, half an hour on a
 // calculator; those that run longer are left out), and prints the spread of
-// their differences and the programs more than 5 % off.
+// their differences apart for the programs whose display and state agree at
+// every stop and for those where they part, with the programs more than 1 %
+// off (5 % where the stops differ).
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -47,6 +49,7 @@ struct Program {
 struct Times {
     std::uint64_t simulator = 0, model = 0;
     bool finished = true;
+    bool same_stops = true;  // the display and the state agree at every stop
     std::string problem;
 };
 
@@ -171,25 +174,46 @@ Times measure(const std::string& driver, const Program& program) {
     return times;
 }
 
+// What a run printed at its stops, its cycle counts left out.
+std::vector<std::string> stops_of(const std::string& output) {
+    std::vector<std::string> kept;
+    for (std::string& line : comparable_lines(output))
+        if (!line.starts_with("cycles")) kept.push_back(std::move(line));
+    return kept;
+}
+
 // A random program's runs, each R/S synced; a run that errs mid-program
-// stops there on both.
-Times measure_random(const std::string& driver, const RandomProgram& program, long limit) {
+// stops there on both. The display and the state at each stop tell whether
+// the two computed the same: where they part, so may the time.
+Times measure_random(const std::string& driver, const RandomProgram& program, long limit, bool show = false) {
     std::istringstream lines(run_script(program, limit));
     std::ostringstream script;
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("run "))
             script << "sync\n" << line << "\ncycles\n";
-        else if (line != "display" && line != "state")
+        else
             script << line << "\n";
     }
     Times times;
-    times.finished = summed_cycles(run_calculator_script(script.str()), times.model);
+    const std::string by_model = run_calculator_script(script.str());
+    times.finished = summed_cycles(by_model, times.model);
     TemporaryFolder folder;
     folder.write("script.txt", script.str());
     const auto result =
         run_process(driver, {}, folder.path().string(), ErrorOutput::captured, folder.file("script.txt"));
     times.finished = summed_cycles(result.out, times.simulator) && times.finished;
+    times.same_stops = stops_of(by_model) == stops_of(result.out);
+    if (show)  // the model's run again with every step it takes
+        std::cout << script.str() << "simulator:\n"
+                  << result.out << "model:\n"
+                  << run_calculator_script("trace\n" + script.str());
     return times;
+}
+
+// The random program of an index, as compare_random draws it.
+RandomProgram random_program_at(unsigned seed, std::size_t index) {
+    std::mt19937 random(seed * 7919u + static_cast<unsigned>(index) * 2u + 1u);
+    return random_program(random, ProgramMix::with_functions);
 }
 
 int compare_random(const std::string& driver, int count, unsigned seed, unsigned jobs, long limit) {
@@ -201,42 +225,50 @@ int compare_random(const std::string& driver, int count, unsigned seed, unsigned
     for (unsigned j = 0; j < std::max(1u, jobs); ++j)
         workers.emplace_back([&] {
             for (std::size_t i; (i = next++) < times.size();) {
-                std::mt19937 random(seed * 7919u + static_cast<unsigned>(i) * 2u + 1u);
-                const RandomProgram program = random_program(random, ProgramMix::with_functions);
+                const RandomProgram program = random_program_at(seed, i);
                 with_core[i] = program.function_core;
                 described[i] = describe(program);
                 times[i] = measure_random(driver, program, limit);
             }
         });
     for (std::thread& worker : workers) worker.join();
-    // The share of programs within each bound, of those through a function core.
+    // The share of programs within each bound, of those through a function core, apart for those
+    // whose stops agree (the time alone is in question) and those where the digits part.
     const double bounds[] = {0.1, 0.5, 1, 2, 5};
-    int timed = 0, within[std::size(bounds)] = {};
-    std::uint64_t all_simulator = 0, all_model = 0;
-    double worst = 0;
+    struct Spread {
+        int timed = 0, within[std::size(bounds)] = {};
+        std::uint64_t simulator = 0, model = 0;
+        double worst = 0;
+    } spreads[2];
     for (std::size_t i = 0; i < times.size(); ++i) {
         const Times& t = times[i];
         if (!with_core[i] || !t.finished || t.simulator == 0) continue;
         const double difference = 100.0 * (static_cast<double>(t.model) - static_cast<double>(t.simulator)) /
                                   static_cast<double>(t.simulator);
-        ++timed;
-        all_simulator += t.simulator;
-        all_model += t.model;
-        worst = std::max(worst, std::fabs(difference));
-        for (std::size_t b = 0; b < std::size(bounds); ++b) within[b] += std::fabs(difference) <= bounds[b];
-        if (std::fabs(difference) > 5)
-            std::printf("program %zu: %+.1f %% (%llu, %llu): %s\n", i, difference,
-                        static_cast<unsigned long long>(t.simulator), static_cast<unsigned long long>(t.model),
-                        described[i].c_str());
+        Spread& spread = spreads[t.same_stops ? 0 : 1];
+        ++spread.timed;
+        spread.simulator += t.simulator;
+        spread.model += t.model;
+        spread.worst = std::max(spread.worst, std::fabs(difference));
+        for (std::size_t b = 0; b < std::size(bounds); ++b) spread.within[b] += std::fabs(difference) <= bounds[b];
+        if (std::fabs(difference) > (t.same_stops ? 1 : 5))
+            std::printf("program %zu%s: %+.1f %% (%llu, %llu): %s\n", i, t.same_stops ? "" : " (stops differ)",
+                        difference, static_cast<unsigned long long>(t.simulator),
+                        static_cast<unsigned long long>(t.model), described[i].c_str());
     }
-    std::printf("%d random programs through a function core that stop (seed %u, %d drawn)\n", timed, seed, count);
-    for (std::size_t b = 0; b < std::size(bounds); ++b)
-        std::printf("within %.1f %%: %d (%.1f %%)\n", bounds[b], within[b], timed ? 100.0 * within[b] / timed : 0.0);
-    if (all_simulator > 0)
-        std::printf("all: %+.2f %%, the largest difference %.2f %%\n",
-                    100.0 * (static_cast<double>(all_model) - static_cast<double>(all_simulator)) /
-                        static_cast<double>(all_simulator),
-                    worst);
+    for (const bool same : {true, false}) {
+        const Spread& spread = spreads[same ? 0 : 1];
+        std::printf("%d random programs through a function core that stop %s (seed %u, %d drawn)\n", spread.timed,
+                    same ? "with the same stops" : "where the stops differ", seed, count);
+        for (std::size_t b = 0; b < std::size(bounds); ++b)
+            std::printf("within %.1f %%: %d (%.1f %%)\n", bounds[b], spread.within[b],
+                        spread.timed ? 100.0 * spread.within[b] / spread.timed : 0.0);
+        if (spread.simulator > 0)
+            std::printf("all: %+.2f %%, the largest difference %.2f %%\n",
+                        100.0 * (static_cast<double>(spread.model) - static_cast<double>(spread.simulator)) /
+                            static_cast<double>(spread.simulator),
+                        spread.worst);
+    }
     return 0;
 }
 
@@ -266,13 +298,15 @@ std::vector<Program> read_plan(const std::string& path, const std::filesystem::p
 int main(int argc, char** argv) {
     std::string driver, plan, collection;
     unsigned jobs = std::thread::hardware_concurrency();
-    int random_count = 0;
+    int random_count = 0, only = -1;
     unsigned seed = 2026;
     long limit = 2000;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--random" && i + 1 < argc)
             random_count = std::stoi(argv[++i]);
+        else if (argument == "--only" && i + 1 < argc)
+            only = std::stoi(argv[++i]);
         else if (argument == "--limit" && i + 1 < argc)
             limit = std::stol(argv[++i]);
         else if (argument == "--seed" && i + 1 < argc)
@@ -286,11 +320,18 @@ int main(int argc, char** argv) {
         else
             plan = argument;
     }
+    if (!driver.empty() && only >= 0) {
+        const Times times =
+            measure_random(driver, random_program_at(seed, static_cast<std::size_t>(only)), limit, true);
+        std::cout << "simulator " << times.simulator << ", model " << times.model
+                  << (times.same_stops ? ", the same stops\n" : ", the stops differ\n");
+        return 0;
+    }
     if (!driver.empty() && random_count > 0) return compare_random(driver, random_count, seed, jobs, limit);
     if (driver.empty() || plan.empty() || collection.empty()) {
-        std::cerr
-            << "usage: brindlemark_program_times --driver PATH --collection DIR [--jobs J] PLAN\n"
-               "       brindlemark_program_times --driver PATH --random N [--seed S] [--jobs J] [--limit STEPS]\n";
+        std::cerr << "usage: brindlemark_program_times --driver PATH --collection DIR [--jobs J] PLAN\n"
+                     "       brindlemark_program_times --driver PATH --random N [--seed S] [--jobs J] [--limit STEPS]\n"
+                     "       brindlemark_program_times --driver PATH --only INDEX [--seed S] [--limit STEPS]\n";
         return 2;
     }
     std::vector<Program> programs;
