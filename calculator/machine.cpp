@@ -218,6 +218,10 @@ void Calculator::change_sign() {
 // to the number's own. After an entry key's error it leaves 0; after an
 // operation's, the error word's first letter Е takes the first place of the
 // number shown before it (Е.23 from 1.23; F from 0, one more).
+bool Calculator::puts_dark_f_first() const {
+    return entry_.failed && first_digit_ == kErrorWordDigit && entry_.mantissa == 0;
+}
+
 void Calculator::enter_exponent() {
     const bool after_error_word = entry_.failed && first_digit_ == kErrorWordDigit;
     if (entry_.failed && !after_error_word) {
@@ -543,7 +547,18 @@ bool Calculator::execute_operation(std::uint8_t code, const CodeRow& row) {
         case Handler::digit: enter_digit(code); return true;
         case Handler::point: enter_point(); return true;
         case Handler::change_sign: change_sign(); return true;
-        case Handler::enter_exponent: enter_exponent(); return true;
+        case Handler::enter_exponent:
+            if (small_ && puts_dark_f_first()) {
+                // The MK-54 goes astray there: a run goes on without stopping
+                // or misreads its steps, a digit typed by hand lands in T.
+                stop_reason_ = StopReason::unsupported;
+                stopped_code_ = code;
+                stopped_cell_ = executing_cell_;
+                unsupported_reason_ = "ВП puts a dark F first here, after which the MK-54 goes astray";
+                return false;
+            }
+            enter_exponent();
+            return true;
         case Handler::store: store(r); return true;
         case Handler::recall: recall(r); return true;
         case Handler::indirect_test: indirect_test(r, holds(row.operation.condition)); return true;
@@ -759,6 +774,7 @@ bool Calculator::step() {
     facts.rewritten = counted_register_rewritten(row);
     facts.short_ring = small_;
     jumped_ = false;
+    stop_reason_ = StopReason::stopped;
     pc_ = next_address(pc_);
     ++steps_executed_;
     const bool go_on = execute(code, row);
@@ -781,7 +797,8 @@ bool Calculator::step() {
                                           : step_macro_cycles(row.time, facts);
     macro_cycles_ += last_step_macro_cycles_;
     if (go_on && !error_) return true;
-    if (row.handler != Handler::unsupported) stop_reason_ = error_ ? StopReason::error : StopReason::stopped;
+    // A step the model cannot follow (its code, an EEPROM key's address, where the calculator goes astray) says so.
+    if (stop_reason_ != StopReason::unsupported) stop_reason_ = error_ ? StopReason::error : StopReason::stopped;
     // After an operation's error R/S goes on one step further on, the point
     // and EE taking the number the display showed before it (5 x² 3E .
     // gives 5); after an entry key's at the next step with 0; either way the
@@ -832,6 +849,7 @@ StopReason Calculator::resume(std::uint64_t budget) {
 
 void Calculator::press_code(std::uint8_t code) {
     error_ = false;
+    if (stop_reason_ == StopReason::unsupported) stop_reason_ = StopReason::stopped;
     executing_counter_ = pc_;
     executing_cell_ = cell_at(pc_);
     // A jump key typed by hand takes no address here; those are press_goto's.
@@ -848,6 +866,13 @@ void Calculator::press_code(std::uint8_t code) {
         entry_.shown = true;
     } else if (row.lift != Lift::entry) {
         show_x();
+    }
+    // After an operation's error by hand EE too puts the error word's Е first.
+    if (error_ && row.lift != Lift::entry) {
+        entry_.shown = false;
+        first_digit_ = kErrorWordDigit;
+        entry_.exponent_started = true;
+        entry_.failed = true;
     }
 }
 

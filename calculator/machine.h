@@ -150,6 +150,8 @@ private:
     void enter_point();
     void change_sign();
     void enter_exponent();
+    // EE after an operation's error on a 0 shown: the letter put first is F, one past Е.
+    bool puts_dark_f_first() const;
     Decimal entry_value() const;
     void take_entry_value();
     void show_x();

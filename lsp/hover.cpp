@@ -4,6 +4,7 @@
 
 #include "analysis/language_checks.h"
 #include "compiler/instruction_table.h"
+#include "compiler/target_checks.h"
 #include "exchange/key_names.h"
 #include "exchange/listing_writer.h"
 #include "exchange/step_codes.h"
@@ -29,38 +30,43 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-// The calculator's own labels: an address step shows the address as the calculator does.
-std::string cyrillic_step_keys(const Step& step) {
-    return step.kind == StepKind::address ? address_text(step.code) : cyrillic_keys(step.code);
+// The labels of the calculator the source names (x→П on the MK-54): an address
+// step shows the address as the calculator does.
+std::string calculator_step_keys(const Step& step, CalculatorModel model) {
+    return step.kind == StepKind::address ? address_text(step.code) : model_keys(step.code, model);
 }
 
-std::string steps_table(const std::vector<Step>& steps, std::size_t first, std::size_t end) {
+std::string steps_table(const std::vector<Step>& steps, std::size_t first, std::size_t end, CalculatorModel model) {
     std::string table = "```\n";
     for (std::size_t i = first; i < end; ++i) {
         const Step& step = steps[i];
         table += listing_address(static_cast<int>(i)) + "  " + hex_code(step.code) + "  " +
-                 padded(trimmed(client_text(step.keys)), kKeysColumn) + cyrillic_step_keys(step) + "\n";
+                 padded(trimmed(client_text(step.keys)), kKeysColumn) + calculator_step_keys(step, model) + "\n";
     }
     return table + "```";
 }
 
 std::string step_count(std::size_t count) { return std::to_string(count) + (count == 1 ? " step" : " steps"); }
 
-std::string label_hover(const SourceAnalysis& analysis, const NameOccurrence& name) {
+std::string label_hover(const SourceAnalysis& analysis, const NameOccurrence& name, CalculatorModel model) {
     const std::string shown = "label `" + client_text(name.name) + "`";
     const int address = analysis.label_address(name.name);
     if (address < 0) return shown + ": never defined";
     std::string text = shown + ": address " + listing_address(address);
     const auto& steps = analysis.result.steps;
     if (address < static_cast<int>(steps.size()))
-        text += "\n\n" + steps_table(steps, static_cast<std::size_t>(address), static_cast<std::size_t>(address) + 1);
+        text += "\n\n" +
+                steps_table(steps, static_cast<std::size_t>(address), static_cast<std::size_t>(address) + 1, model);
     return text;
 }
 
-std::string register_hover(const NameOccurrence& name) {
-    const std::string r(1, "0123456789abcdef"[name.register_number & 15]);
-    return "register name `" + client_text(name.name) + "`: register " + r + " (STO " + r + " is П " + r + ", RCL " +
-           r + " is ИП " + r + ")";
+std::string register_hover(const NameOccurrence& name, CalculatorModel model) {
+    const int number = name.register_number & 15;
+    const std::string r(1, "0123456789abcdef"[number]);
+    // The keys as the model labels them: STO and RCL of the register, codes 4r and 6r.
+    const auto keys = [&](int code) { return model_keys(static_cast<std::uint8_t>(code + number), model); };
+    return "register name `" + client_text(name.name) + "`: register " + r + " (STO " + r + " is " + keys(0x40) +
+           ", RCL " + r + " is " + keys(0x60) + ")";
 }
 
 std::string number_hover(std::string_view word, const std::vector<Step>& number) {
@@ -77,9 +83,9 @@ std::string number_hover(std::string_view word, const std::vector<Step>& number)
 }
 
 std::string instruction_hover(const SourceAnalysis& analysis, const SourceWord& word, std::size_t first,
-                              std::size_t end) {
+                              std::size_t end, CalculatorModel model) {
     const std::string title = "**" + client_text(word.text) + "** · " + step_count(end - first);
-    return title + "\n\n" + steps_table(analysis.result.steps, first, end);
+    return title + "\n\n" + steps_table(analysis.result.steps, first, end, model);
 }
 
 // A word of the vocabulary that makes no step of its own: a directive, or a structure word whose steps come later.
@@ -100,9 +106,11 @@ std::string listing_address(int address) {
 }
 
 std::optional<HoverText> hover_at(const SourceAnalysis& analysis, const TextDocument& document, std::size_t offset) {
+    const CalculatorModel model = source_target(document.text()).model.value_or(CalculatorModel::mk61);
     if (const NameOccurrence* name = name_at(analysis, offset))
-        return HoverText{name->kind == NameKind::label ? label_hover(analysis, *name) : register_hover(*name),
-                         name->range};
+        return HoverText{
+            name->kind == NameKind::label ? label_hover(analysis, *name, model) : register_hover(*name, model),
+            name->range};
     const auto word = word_at(document, offset);
     if (!word) return std::nullopt;
     const int first = first_step_of(analysis, word->range);
@@ -119,5 +127,5 @@ std::optional<HoverText> hover_at(const SourceAnalysis& analysis, const TextDocu
         return HoverText{number_hover(source, std::vector<Step>(steps.begin() + first,
                                                                 steps.begin() + static_cast<std::ptrdiff_t>(end))),
                          word->range};
-    return HoverText{instruction_hover(analysis, *word, static_cast<std::size_t>(first), end), word->range};
+    return HoverText{instruction_hover(analysis, *word, static_cast<std::size_t>(first), end, model), word->range};
 }

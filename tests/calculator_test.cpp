@@ -291,6 +291,13 @@ int check_observations(const std::string& fixture, const std::string& model_line
         std::istringstream output(run_calculator_script(script + "display\nstate\n"));
         std::string display, state;
         std::getline(output, display);
+        // Where the calculator went astray the model stops there and says so.
+        if (fields[2] == "astray") {
+            EXPECT_TRUE(display.starts_with("unsupported ") && display.ends_with("goes astray"))
+                << line << "\n  model: " << display;
+            ++cases;
+            continue;
+        }
         std::istringstream shown(display.substr(8));
         std::string collapsed;
         for (std::string part; shown >> part;) collapsed += (collapsed.empty() ? "" : " ") + part;

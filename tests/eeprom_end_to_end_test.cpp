@@ -109,6 +109,11 @@ TEST_F(EepromFiles, RunKeepsTheEepromInItsFile) {
     const auto bad = brindlemark({"run", "--codes", "00", "--eeprom", "kept.bin", "1", "2", "А↑"});
     EXPECT_EQ(bad.exit_code, 4);
     EXPECT_NE(bad.err.find("А↑ with X not an address"), std::string::npos) << bad.err;
+    // In a program too.
+    const auto in_program = brindlemark({"run", "--codes", "55 50", "--eeprom", "kept.bin", "1", "2", "RTN", "R/S"});
+    EXPECT_EQ(in_program.exit_code, 4);
+    EXPECT_NE(in_program.err.find("step 00: code 55 is not supported: А↑ with X not an address"), std::string::npos)
+        << in_program.err;
 
     folder.write("short.bin", "abc");
     const auto damaged = brindlemark({"run", "--codes", "00", "--eeprom", "short.bin"});

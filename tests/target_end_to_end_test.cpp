@@ -208,6 +208,14 @@ TEST_F(Target, RunAndTestOnTheModel) {
     EXPECT_TRUE(state.out.starts_with("\xD0\x95\xD0\x93\xD0\x93\xD0\x9E\xD0\x93\n")) << state.out;  // ЕГГОГ
     EXPECT_NE(state.out.find("\nRd = "), std::string::npos) << state.out;
     EXPECT_EQ(state.out.find("\nRe = "), std::string::npos) << state.out;
+    // ВП that puts a dark F first (0 shown before the error) sends the MK-54 astray: the run stops
+    // there and says so; the MK-61 goes on.
+    const auto astray = brindlemark({"run", "--codes", "0D 26 50 0C 05 50", "--target", "mk54", "RTN", "R/S", "R/S"});
+    EXPECT_EQ(astray.exit_code, 4);
+    EXPECT_NE(astray.err.find("step 03: code 0C is not supported: ВП puts a dark F first here"), std::string::npos)
+        << astray.err;
+    const auto goes_on = brindlemark({"run", "--codes", "0D 27 50 0C 05 50", "RTN", "R/S", "R/S"});
+    EXPECT_EQ(goes_on.exit_code, 0) << goes_on.err;
     const auto too_long = brindlemark({"run", "--codes", std::string(99 * 2, '0'), "--target", "mk54"});
     EXPECT_EQ(too_long.exit_code, 1);
     EXPECT_EQ(too_long.err, "brindlemark: a program holds at most 98 steps on the MK-54\n");

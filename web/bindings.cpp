@@ -409,15 +409,17 @@ public:
     }
 
     // Program mode: the code keyed goes into the step at the counter, which
-    // moves on to the next step (after the last, step 00).
+    // moves on to the next step (after the model's last, step 00).
     void key_step(int code) {
         std::array<std::uint8_t, kProgramSteps> codes{};
         for (int i = 0; i < kProgramSteps; ++i) codes[static_cast<std::size_t>(i)] = calculator_.code_at(i);
         const int at = cell();
         codes[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(code);
         calculator_.load_program(codes.data(), kProgramSteps);
-        calculator_.press_goto(at + 1 < kProgramSteps ? at + 1 : 0);
+        calculator_.press_goto(at + 1 < steps() ? at + 1 : 0);
     }
+    // The model's program memory: 105 steps, 98 on the MK-54 and B3-34.
+    int steps() const { return model_facts(calculator_.model()).steps; }
     // The program memory, two hex digits a step.
     std::string memory() const {
         std::string hex;
@@ -426,7 +428,8 @@ public:
     }
 
     int counter() const { return calculator_.program_counter(); }
-    int cell() const { return Calculator::cell_of(calculator_.program_counter()); }
+    // The step the counter names on this model (98 is step 00 on the MK-54).
+    int cell() const { return calculator_.cell_at(calculator_.program_counter()); }
     int code_at(int cell) const { return calculator_.code_at(cell); }
 
     val state() const {
@@ -473,6 +476,7 @@ EMSCRIPTEN_BINDINGS(brindlemark) {
         .constructor<>()
         .function("setModel", &WebCalculator::set_model)
         .function("model", &WebCalculator::model)
+        .function("steps", &WebCalculator::steps)
         .function("load", &WebCalculator::load)
         .function("setAngle", &WebCalculator::set_angle)
         .function("pressCode", &WebCalculator::press_code)

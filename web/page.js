@@ -374,7 +374,7 @@
     if (action.mode === 'automatic') { setProgramMode(false); return; }
     if (action.mode) return;
     if (action.move) {
-      calculator.pressGoto(Math.min(104, Math.max(0, calculator.cell() + action.move)));
+      calculator.pressGoto(Math.min(calculator.steps() - 1, Math.max(0, calculator.cell() + action.move)));
       showState();
       return;
     }
@@ -405,6 +405,8 @@
     if (codes && !text && module.decompile(codes + '00')) { codes += '00'; text = module.decompile(codes); }
     // Memory the decompiler cannot read (a jump whose address is a step further on) stays memory alone.
     if (codes && !text) { showState(); return; }
+    // The model the source named stays its target, so that the calculator keyed stays the same.
+    if (!$('target').value && calculator.model() !== 'mk61') text = `; target: ${calculator.model()}\n${text}`;
     if (!keptBeforeKeying) {
       const { list, failure } = Keeping.keep(editor.text());
       if (failure) {
@@ -435,7 +437,7 @@
     if (action.code !== undefined) calculator.pressCode(action.code);
     else if (action.return) calculator.pressReturn();
     else if (action.goto !== undefined) calculator.pressGoto(action.goto);
-    else if (action.move) calculator.pressGoto((calculator.cell() + action.move + 105) % 105);
+    else if (action.move) calculator.pressGoto((calculator.cell() + action.move + calculator.steps()) % calculator.steps());
     else if (action.step) { singleStep(); return; }
     else if (action.runStop) { startRun(false); return; }
     else if (action.mode === 'program') { setProgramMode(true); return; }

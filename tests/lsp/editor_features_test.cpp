@@ -99,6 +99,20 @@ TEST(EditorHover, TellsWhatTheWordAtTheCursorBecomes) {
         EXPECT_EQ(source.text_of(hover->range), c.range) << c.before;
         EXPECT_EQ(hover->markdown, c.markdown) << c.before;
     }
+    // The calculator's labels are those of the model the source names: x→П and П→x on the MK-54.
+    const Source mk54("; target: mk54\r\n#reg a rate\r\ntop: =rate @rate\r\nGOTO top");
+    const std::vector<Case> on_mk54{
+        {"top: ", "=@34", "**STO** · 1 step\n\n```\n000  4A  STO a       x\u2192\u041F a\n```"},
+        {"#reg a r", "rate@23",
+         "register name `RATE`: register a (STO a is x\u2192\u041F a, RCL a is \u041F\u2192x a)"},
+        {"GOTO t", "top@52", "label `TOP`: address 000\n\n```\n000  4A  STO a       x\u2192\u041F a\n```"},
+    };
+    for (const Case& c : on_mk54) {
+        const auto hover = hover_at(mk54.analysis, mk54.document, mk54.after(c.before));
+        ASSERT_TRUE(hover) << c.before;
+        EXPECT_EQ(mk54.text_of(hover->range), c.range) << c.before;
+        EXPECT_EQ(hover->markdown, c.markdown) << c.before;
+    }
     const Source marked("\xEF\xBB\xBFSIN");
     const auto first_word = hover_at(marked.analysis, marked.document, 4);
     ASSERT_TRUE(first_word);  // after a byte order mark, as the compiler reads it

@@ -96,6 +96,13 @@ CalculatorModel script_model(const std::string& script) {
     return CalculatorModel::mk61;
 }
 
+// "timeout" as the driver says it; where the model cannot follow the
+// calculator, a line of its own that the driver never prints.
+void report_stop(std::ostream& out, const Calculator& calculator, StopReason reason) {
+    if (reason == StopReason::budget) out << "timeout\n";
+    if (reason == StopReason::unsupported) out << "unsupported " << calculator.unsupported_message() << "\n";
+}
+
 }  // namespace
 
 std::string run_calculator_script(const std::string& script) {
@@ -111,6 +118,11 @@ std::string run_calculator_script(const std::string& script) {
         out << head;
         print_state(out, calculator, "trace ");
     });
+    // A key the model cannot follow the calculator on says so, as a run does.
+    const auto press = [&](std::uint8_t code) {
+        calculator.press_code(code);
+        if (calculator.stop_reason() == StopReason::unsupported) report_stop(out, calculator, StopReason::unsupported);
+    };
     KeyState keys;
     std::uint64_t run_start = 0;  // the macro cycles before the last run
     std::istringstream lines(script);
@@ -134,7 +146,7 @@ std::string run_calculator_script(const std::string& script) {
             std::uint64_t budget = kRunBudget;
             words >> budget;
             run_start = calculator.macro_cycles();
-            if (calculator.run(budget) == StopReason::budget) out << "timeout\n";
+            report_stop(out, calculator, calculator.run(budget));
         } else if (command == "cycles") {
             // The driver's first number, its machine steps, has no counterpart here.
             out << "cycles 0 " << calculator.macro_cycles() - run_start << "\n";
@@ -155,12 +167,11 @@ std::string run_calculator_script(const std::string& script) {
                 }
             } else if (keys.register_of != 0) {
                 const int r = register_key(key);
-                if (r >= 0) calculator.press_code(static_cast<std::uint8_t>(keys.register_of + r));
+                if (r >= 0) press(static_cast<std::uint8_t>(keys.register_of + r));
                 keys.register_of = 0;
             } else if (keys.prefix == 'F') {
                 keys.prefix = 0;
-                if (const int code = function_code(key); code >= 0)
-                    calculator.press_code(static_cast<std::uint8_t>(code));
+                if (const int code = function_code(key); code >= 0) press(static_cast<std::uint8_t>(code));
             } else if (keys.prefix == 'K') {
                 keys.prefix = 0;
                 if (key == "STO")
@@ -168,7 +179,7 @@ std::string run_calculator_script(const std::string& script) {
                 else if (key == "RCL")
                     keys.register_of = 0xD0;
                 else if (const int code = extra_code(key); code >= 0)
-                    calculator.press_code(static_cast<std::uint8_t>(code));
+                    press(static_cast<std::uint8_t>(code));
             } else if (key == "F" || key == "K") {
                 keys.prefix = key[0];
             } else if (key == "STO") {
@@ -181,11 +192,11 @@ std::string run_calculator_script(const std::string& script) {
             } else if (key == "RTN") {
                 calculator.press_return();
             } else if (key == "RS") {
-                if (calculator.run(kRunBudget) == StopReason::budget) out << "timeout\n";
+                report_stop(out, calculator, calculator.run(kRunBudget));
             } else if (key == "GOSUB") {
                 calculator.press_step();
             } else if (const auto found = kKeyCodes.find(key); found != kKeyCodes.end()) {
-                calculator.press_code(static_cast<std::uint8_t>(found->second));
+                press(static_cast<std::uint8_t>(found->second));
             }
         } else if (command == "display") {
             const bool error = display_text(calculator) == "\xD0\x95\xD0\x93\xD0\x93\xD0\x9E\xD0\x93";  // ЕГГОГ

@@ -9,5 +9,6 @@
 // reports: "steps" prints the steps run so far and how many of them went
 // through a function core; after "trace" each step a run takes prints its
 // cell and code and then the state, each line after "trace ". "cycles" gives
-// the macro cycles of the last run as the driver's second number.
+// the macro cycles of the last run as the driver's second number. A run the
+// model cannot follow on prints "unsupported" and what it says of the stop.
 std::string run_calculator_script(const std::string& script);

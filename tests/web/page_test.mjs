@@ -983,6 +983,24 @@ try {
     await keying.close();
   }
 
+  // Program mode on the MK-54 the source names: past its last step 97 the next key goes into step 00
+  // (step 98 is step 00 there), and the steps keyed stay a program for the MK-54.
+  {
+    const keying = await open_page();
+    await type_source(keying, '; target: mk54\nSTOP\n');
+    await power_cycle(keying);
+    await click_keys(keying, ['GOTO', '9', '7', 'F', 'EE', '1', '2', 'F', 'CHS']);
+    await settle(keying);
+    const codes = await keying.$$eval('#listing tbody tr', (trs) => trs.map((tr) => tr.cells[1].textContent));
+    const keyed = { first: codes[0], steps: await keying.$eval('#step-count', (e) => e.textContent),
+                    source: (await source_of(keying)).split('\n')[0],
+                    register_e: (await keying.$('#state [data-name="Re"]')) !== null };
+    check('program mode on the MK-54: the key after step 97 goes into step 00, and the source keeps its target',
+          keyed.first === '02' && keyed.steps === '98 steps' && keyed.source === '; target: mk54' &&
+          !keyed.register_e, JSON.stringify(keyed));
+    await keying.close();
+  }
+
   // A source of a megabyte: a keystroke draws only the lines and rows in view.
   const big = Array.from({ length: 30000 }, (_, i) => (i % 100 ? '; a comment of the length of a line' : 'NOP')).join('\n');
   await set_source(page, big);

@@ -25,10 +25,11 @@ std::string test(std::mt19937& random) {
 
 std::string word(std::mt19937& random) {
     static const char* const kWords[] = {
-        "@1",       "@2",      "@3",    "@4",    "=1",  "=2",    "=3",   "=4",  "@7",  "=7",    "+",     "-",
-        "*",        "/",       "X<>Y",  "ENTER", "CX",  "CHS",   "1",    "2",   "3",   "0",     "$10",   "$0.50",
-        "$1000000", "$-0.001", "$100",  "LASTX", "ROT", "X^2",   "SQRT", "1/X", "ABS", "INT",   "FRAC",  "MAX",
-        "STOP",     "SUM 2",   "MUL 3", "SUM 4", "NOP", "$2 =0", "@0",   "PI",  "SGN", "$1E50", "$2E-60"};
+        "@1", "@2", "@3", "@4", "=1", "=2", "=3", "=4", "@7", "=7", "+", "-", "*", "/", "X<>Y", "ENTER", "CX", "CHS",
+        "1", "2", "3", "0", "$10", "$0.50", "$1000000", "$-0.001", "$100", "LASTX", "ROT", "X^2", "SQRT", "1/X", "ABS",
+        "INT", "FRAC", "MAX", "STOP", "SUM 2", "MUL 3", "SUM 4", "NOP", "$2 =0", "@0", "PI", "SGN", "$1E50", "$2E-60",
+        // Numbers of many keys, which a register may keep where they come again.
+        "$273.15", "$-0.4095124"};
     return pick(random, kWords);
 }
 

@@ -67,17 +67,21 @@ struct Case {
     RandomProgram program;
     std::vector<std::string> expected_by_model;
     long steps = 0;
+    std::string unfollowed;  // where the model says it cannot follow the calculator on
 };
 
 Case make_case(unsigned seed, int index, ProgramMix mix, CalculatorModel target) {
     std::mt19937 random(seed * 7919u + static_cast<unsigned>(index) * 2u + (mix == ProgramMix::exact ? 0u : 1u));
     for (;;) {
-        Case c{random_program(random, mix), {}, 0};
+        Case c{random_program(random, mix), {}, 0, {}};
         c.program.model = target;
         std::vector<std::string> reports;
         c.expected_by_model = model(run_script(c.program) + "steps\n", &reports);
         bool finished = true;
-        for (const std::string& line : c.expected_by_model) finished &= line != "timeout";
+        for (const std::string& line : c.expected_by_model) {
+            finished &= line != "timeout";
+            if (line.starts_with("unsupported ") && c.unfollowed.empty()) c.unfollowed = line.substr(12);
+        }
         const std::string& steps = reports.back();  // "steps N cores M"
         c.steps = std::atol(steps.c_str() + 6);
         c.program.function_core = std::atol(steps.c_str() + steps.find("cores") + 6) > 0;
@@ -173,6 +177,7 @@ std::string parting_in_run(const Options& options, const Case& c, int run) {
 
 struct Tally {
     std::atomic<int> compared{0}, agreeing{0};
+    std::atomic<int> unfollowed{0};  // left out: the model says where the calculator goes where it cannot follow
 };
 
 }  // namespace
@@ -233,6 +238,13 @@ int main(int argc, char** argv) {
                     options.seed, index,
                     mix == ProgramMix::exact && options.without_logic ? ProgramMix::without_logic : mix, options.model);
                 Tally& tally = c.program.function_core ? functions : exact;
+                if (!c.unfollowed.empty()) {
+                    ++tally.unfollowed;
+                    if (options.quiet) continue;
+                    std::lock_guard<std::mutex> lock(output);
+                    std::cout << "program " << index << " left out, the model stops: " << c.unfollowed << "\n";
+                    continue;
+                }
                 ++tally.compared;
                 // A program that runs on where the model stopped is cut short: the driver's limit counts
                 // its display cycles, each about two steps' time.
@@ -266,5 +278,7 @@ int main(int argc, char** argv) {
     for (std::thread& worker : workers) worker.join();
     std::cout << "programs without a function core: " << exact.agreeing << " of " << exact.compared << " agree\n"
               << "programs with a function core: " << functions.agreeing << " of " << functions.compared << " agree\n";
+    if (const int left_out = exact.unfollowed + functions.unfollowed; left_out > 0)
+        std::cout << "programs left out where the model says it cannot follow the calculator: " << left_out << "\n";
     return exact.agreeing == exact.compared ? 0 : 1;
 }
