@@ -264,6 +264,21 @@ Decimal exactly_less(int whole, Decimal part, bool negative = false) {
     return eight_digits(negative, difference, -16, negative ? Rounding::down : Rounding::toward_zero);
 }
 
+// whole + part from the exact sum, its digits below the sixth decimal
+// dropped and the rest to eight digits, a half up: 90 + part keeps six
+// decimals as it is, 100 and more one digit fewer, rounded.
+Decimal exactly_more(int whole, Decimal part) {
+    part = normalized(part);
+    const int shift = part.exponent - 7 + 16;
+    std::int64_t units = part.mantissa;
+    if (shift >= 0)
+        units *= kPowers[shift];
+    else
+        units = shift < -8 ? 0 : units / kPowers[-shift];
+    const auto sum = static_cast<std::uint64_t>((whole * kPowers[16] + units) / kPowers[10]);
+    return eight_digits(false, sum, -6, Rounding::nearest);
+}
+
 // The angle of a core in the angle mode, signed.
 Decimal in_mode(CoreAngle core, bool negative, AngleMode mode) {
     switch (mode) {
@@ -334,7 +349,12 @@ Outcome arccosine(Decimal x, AngleMode mode) {
         // For x above 0 the quarter less arcsin to eight digits from the exact
         // difference (arccos 7.6276999E-7 in grads is 99.999951, not 99.99995).
         if (!x.negative) return {exactly_less(quarter, arcsine(x, mode).value), false};
-        return subtract(decimal_from_integer(quarter), arcsine(x, mode).value);
+        // Below 0 the quarter plus arcsin of the magnitude: arccos of
+        // -4.8887624E-12 is 90, of -4.8648148E-8 90.000002, of -4.5454463E-2
+        // 92.605246 (truncated), of -7.8208691E-1 141.45205 (rounded), where
+        // the quarter less the negative angle (its magnitude rounded up) gave
+        // 90.000001, 90.000003, 92.605247 and 141.45204.
+        return {exactly_more(quarter, arcsine(absolute(x), mode).value), false};
     }
     // The quarter less arcsin, or plus it, from the core's own digits.
     const std::int64_t quarter = attounits(kQuarterTurn);
