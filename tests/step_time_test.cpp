@@ -205,6 +205,10 @@ TEST(StepTime, FunctionsByDecadeAsTheSimulatorTimesThem) {
     }
 }
 
+// Functions answered at once (of 0, arcsin of 1, 10^x of a whole number, ln of
+// a power of ten) take their time in each angle mode to the macro cycle.
+TEST(StepTime, QuickAnswersAsTheSimulatorTimesThem) { expect_group("timing_quick_functions.txt", 0); }
+
 // К °′→° and К °′″→° of a whole number: by its count of digits and its sign, to the macro cycle.
 TEST(StepTime, WholeDegreesAsTheSimulatorTimesThem) { expect_group("timing_whole_degrees.txt", 0); }
 
