@@ -21,13 +21,14 @@ Decimal reciprocal_of_result(Decimal value) {
 }
 
 // ---- e^x and 10^x ---------------------------------------------------------
-// Both go through e^y of an eight-digit y below ln 10. e^x takes x ÷
-// 2.3025851 to eight digits as the power of ten (its whole part loses a unit
-// of the eighth decimal for each unit it has); the power's fraction f, times
-// 2.3025851 in the calculator's product, is y. 10^x takes its own fraction.
-// Decided on the observations: from y = 1 on (x = 0.4343, where 10^x reaches
-// e) the results move in steps of the eighth digit of y and lie a few units
-// below e^y. A negative power is 1 ÷ the positive one.
+// Both go through e^z of a z below 2. e^x takes x ÷ 2.3025851 to eight
+// digits as the power of ten (its whole part loses a unit of the eighth
+// decimal for each unit it has); 10^x takes x. With f the power's fraction,
+// y = f × 2.3025851: below 1 the result is e^y (1 ÷ e^y for a negative
+// power); from 1 on (10^x = e) it is 10 ÷ e^(2.3025851 - y), or e^(2.3025851
+// - y) ÷ 10 for a negative power, y kept to eight digits: there the
+// calculator's error follows the digits of 2.3025851 - y, not of y, and its
+// results move in steps of y's eighth digit.
 
 constexpr std::uint32_t kLn10 = 23025851;  // 2.3025851
 
@@ -38,54 +39,79 @@ int whole_of(Decimal x) {
     return static_cast<int>(x.mantissa / static_cast<std::uint64_t>(kPowers[7 - x.exponent]));
 }
 
-// e^(f × ln 10) for a fraction f of eight decimals (in units of 10^-8), to
-// eight digits. y = f × 2.3025851 is exact below 1 (keeping eight digits of it
-// there loses 0.3 % of the results); from 1 on the calculator keeps y to eight
-// digits, to the nearest, a half down (10^0.5 is 3.1622775 and 10^-1.5
-// 3.1622778E-2, from y = 1.1512925), and the result is 1 ÷ e^-y, e^-y to the
-// nearest eight digits, in the calculator's division: on the training
-// arguments of 10^x from 0.4343 to 1, e^y to the nearest agrees on 13 %, this
-// on 54 % (e^-y rounded up, 56 %, misses e^-1.5 = 0.22313016).
-Decimal power_of_ten_of_fraction(std::uint64_t fraction_units) {
-    const std::uint64_t y_units = fraction_units * kLn10;  // units of 10^-15
-    constexpr std::uint64_t kOne = 1'000'000'000'000'000ULL;
-    if (y_units < kOne) return eight_digits(std::exp(static_cast<long double>(y_units) * 1e-15L), Rounding::nearest);
-    constexpr std::uint64_t kUnit = kOne / 10'000'000;  // 10^-7
-    const std::uint64_t y_eight_digits = (y_units + kUnit / 2 - 1) / kUnit;
-    const Decimal reciprocal =
-        eight_digits(std::exp(-static_cast<long double>(y_eight_digits) * 1e-7L), Rounding::nearest);
-    return divide(decimal_from_integer(1), reciprocal).value;
+// e^z for 0 <= z < 2, z in units of 10^-15, by its decimal digits in exact
+// fixed point of nine decimals: 1 plus the digits from the sixth decimal on,
+// times e^(10^-k) once for each unit of the k-th digit, k = 0 (the whole
+// digit) up to 5, each product rounded up to nine decimals; the result to the
+// nearest eight digits. Chosen by tools/reference/functions/power_of_ten_search.py
+// on 6,056 training arguments of 10^x: the calculator's error jumps where the
+// first decimal of z changes (at 0.2 and 0.7), which the exact value does not
+// do; this gives 73.2 % of them (the exact value rounded in the same chain,
+// 69.9 %). The best variants (74.8 %) also keep nine decimals; this one of
+// them gives e^1 = 2.7182818, 10^0.5 = 3.1622775 and 10^-50.5 =
+// 3.1622778E-51 as the calculator does.
+constexpr std::uint64_t kNineDecimals = 1'000'000'000;
+constexpr std::uint64_t kOne = 1'000'000'000'000'000ULL;  // 1 in units of 10^-15
+// e^(10^-k), k = 0..5, in units of 10^-9, to the nearest.
+constexpr std::uint64_t kExpOfUnit[] = {2718281828, 1105170918, 1010050167, 1001000500, 1000100005, 1000010000};
+
+Decimal exponential_by_digits(std::uint64_t z_units) {
+    std::uint64_t product = kNineDecimals + z_units % 10'000'000'000ULL / 1'000'000;
+    for (int k = 0; k <= 5; ++k) {
+        const std::uint64_t digit = z_units / static_cast<std::uint64_t>(kPowers[15 - k]) % 10;
+        for (std::uint64_t i = 0; i < digit; ++i)
+            product = (product * kExpOfUnit[k] + kNineDecimals - 1) / kNineDecimals;
+    }
+    return eight_digits(false, product, -9, Rounding::nearest);
 }
 
-// 10^(whole + fraction), the fraction in units of 10^-8, or an error from 1E100 on.
-Outcome power_of_ten_of(int whole, std::uint64_t fraction_units) {
-    Decimal result = fraction_units == 0 ? decimal_from_integer(1) : power_of_ten_of_fraction(fraction_units);
-    result.exponent += whole;
+// 10^±f for a fraction f of eight decimals (in units of 10^-8), to eight digits.
+// y = f × 2.3025851 is exact below 1 (keeping eight digits of it there loses
+// 0.3 % of the results); from 1 on it is kept to eight digits, to the
+// nearest, a half down (10^0.5 and 10^-1.5 come from y = 1.1512925).
+Decimal power_of_ten_of_fraction(std::uint64_t fraction_units, bool negative) {
+    const std::uint64_t y_units = fraction_units * kLn10;  // units of 10^-15
+    if (y_units < kOne) {
+        const Decimal result = exponential_by_digits(y_units);
+        return negative ? reciprocal_of_result(result) : result;
+    }
+    constexpr std::uint64_t kUnit = kOne / 10'000'000;  // 10^-7
+    const std::uint64_t y_eight_digits = (y_units + kUnit / 2 - 1) / kUnit;
+    Decimal complement = exponential_by_digits((kLn10 - y_eight_digits) * kUnit);
+    if (!negative) return divide(decimal_from_integer(10), complement).value;
+    --complement.exponent;
+    return complement;
+}
+
+// 10^±(whole + fraction), the fraction in units of 10^-8; an error from 1E100 on.
+Outcome power_of_ten_of(int whole, std::uint64_t fraction_units, bool negative) {
+    Decimal result = decimal_from_integer(1);
+    if (fraction_units != 0) result = power_of_ten_of_fraction(fraction_units, negative);
+    result.exponent += negative ? -whole : whole;
     if (result.exponent > kLargestExponent) return error();
     return {result, false};
 }
 
-Outcome positive_exponential(Decimal x) {
+}  // namespace
+
+Outcome power_of_ten(Decimal x) {
+    x = normalized(x);
+    if (x.exponent >= 2) return error();
+    const int whole = whole_of(absolute(x));
+    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(absolute(x)), 8)), x.negative);
+}
+
+Outcome exponential(Decimal x) {
+    x = normalized(x);
     if (x.is_zero()) return {decimal_from_integer(1), false};
     // Eight digits of the quotient, toward zero, as the division leaves them.
-    const Decimal power = divide(x, Decimal{false, kLn10, 0}).value;
+    const Decimal power = divide(absolute(x), Decimal{false, kLn10, 0}).value;
     if (power.exponent >= 2) return error();
     const int whole = whole_of(power);
-    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(power), 8) + whole));
+    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(power), 8) + whole), x.negative);
 }
 
-Outcome positive_power_of_ten(Decimal x) {
-    if (x.exponent >= 2) return error();
-    const int whole = whole_of(x);
-    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(x), 8)));
-}
-
-Outcome with_negative_power(Decimal x, Outcome (*positive)(Decimal)) {
-    x = normalized(x);
-    const Outcome result = positive(absolute(x));
-    if (result.error || !x.negative) return result;
-    return {reciprocal_of_result(result.value), false};
-}
+namespace {
 
 // ---- ln ----------------------------------------------------------------------
 // The mantissa's logarithm by pseudo-division, in exact decimal fixed point:
@@ -130,10 +156,6 @@ Decimal logarithm_of_mantissa(std::uint32_t mantissa) {
 }
 
 }  // namespace
-
-Outcome power_of_ten(Decimal x) { return with_negative_power(x, positive_power_of_ten); }
-
-Outcome exponential(Decimal x) { return with_negative_power(x, positive_exponential); }
 
 Outcome natural_logarithm(Decimal x) {
     x = normalized(x);

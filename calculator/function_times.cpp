@@ -93,6 +93,24 @@ bool is_large_quarter_turn(const Decimal& x, AngleMode mode) {
     return degrees >= 90'000 && degrees % 90 == 0;
 }
 
+// К °′→° and К °′″→° of a whole number have no minutes to convert: the time
+// follows the count of its digits and its sign (ten numbers of each count and
+// sign, and 0, all took these to the macro cycle). Eight digits and more are
+// answered at once.
+constexpr std::uint16_t kWholeFromMinutes[2][8] = {{255, 270, 285, 285, 300, 300, 225, 135},
+                                                   {270, 270, 285, 285, 300, 315, 225, 135}};
+constexpr std::uint16_t kWholeFromSeconds[2][8] = {{450, 465, 495, 511, 435, 435, 360, 135},
+                                                   {465, 480, 495, 511, 450, 450, 377, 135}};
+
+// The time of a whole number of degrees and minutes, 0 where x is not one.
+std::uint32_t whole_degrees_macro_cycles(FunctionCore core, const Decimal& x) {
+    if (x.hexadecimal || !is_whole(x)) return 0;
+    const int exponent = x.is_zero() ? 0 : normalized(x).exponent;
+    if (exponent > 7) return 0;
+    const auto& times = core == FunctionCore::from_degrees_minutes ? kWholeFromMinutes : kWholeFromSeconds;
+    return times[x.negative && !x.is_zero() ? 1 : 0][exponent];
+}
+
 }  // namespace
 
 std::uint32_t function_macro_cycles(FunctionCore core, const Decimal& x, AngleMode mode) {
@@ -123,6 +141,10 @@ std::uint32_t function_macro_cycles(FunctionCore core, const Decimal& x, AngleMo
         case FunctionCore::arccosine:
             if (zero) return 285;
             if (is_power_of_ten(x) && x.exponent == 0) return 225;
+            break;
+        case FunctionCore::from_degrees_minutes:
+        case FunctionCore::from_degrees_minutes_seconds:
+            if (const std::uint32_t whole = whole_degrees_macro_cycles(core, x)) return whole;
             break;
         case FunctionCore::to_degrees_minutes:
         case FunctionCore::none: return kQuickFunction;

@@ -9,10 +9,11 @@ namespace {
 
 // In this order: first what makes code unreachable, then what it leaves.
 constexpr RewritePass kPasses[] = {
-    remove_unreachable_code, thread_jump_chain,    remove_jump_to_next,         return_instead_of_jump,
-    stop_instead_of_jump,    jump_instead_of_call, invert_test_over_jump,       share_tail_before_jump,
-    use_loop_instruction,    key_number_shorter,   replace_by_shorter_sequence, drop_recall_of_x,
-    return_for_step_01,      share_tail_by_jump,   share_tail_by_call,          keep_constant_in_register,
+    remove_unreachable_code,   thread_jump_chain,    remove_jump_to_next,         return_instead_of_jump,
+    stop_instead_of_jump,      jump_instead_of_call, invert_test_over_jump,       share_tail_before_jump,
+    use_loop_instruction,      key_number_shorter,   replace_by_shorter_sequence, drop_recall_of_x,
+    keep_value_on_stack,       return_for_step_01,   share_tail_by_jump,          share_tail_by_call,
+    keep_constant_in_register,
 };
 
 constexpr int kMostRewrites = 2000;

@@ -24,6 +24,7 @@ inline constexpr const char* kSharedTail = "the same steps before a GOTO and bef
 inline constexpr const char* kSharedTailByCall = "steps that end a subroutine are called where they come again";
 inline constexpr const char* kSharedTailByJump =
     "the same steps before two jumps to one place or two RTNs are kept once";
+inline constexpr const char* kValueKeptOnStack = "a value stored and recalled once stays on the stack";
 inline constexpr const char* kCountingLoop = "a counting loop uses F L";
 inline constexpr const char* kShorterNumber = "a number keyed in fewer steps";
 inline constexpr const char* kReturnForStep01 = "RTN for GOTO 01 when nothing is called";
@@ -70,6 +71,7 @@ std::optional<AppliedRewrite> share_tail_before_jump(Program& program, const Rew
 std::optional<AppliedRewrite> return_for_step_01(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> share_tail_by_call(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> share_tail_by_jump(Program& program, const RewriteContext& context);
+std::optional<AppliedRewrite> keep_value_on_stack(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> use_loop_instruction(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> key_number_shorter(Program& program, const RewriteContext& context);
 std::optional<AppliedRewrite> replace_by_shorter_sequence(Program& program, const RewriteContext& context);

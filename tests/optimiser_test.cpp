@@ -94,6 +94,8 @@ TEST(Optimiser, EachRewriteSavesItsStepsWhereItApplies) {
         // Both subroutines end * =1 @2 + RTN: b jumps into a's.
         {kSharedTailByJump, "s: STOP GOSUB a STOP GOSUB b STOP GOTO s\na: 2 * =1 @2 + RTN\nb: 3 - 2 * =1 @2 + RTN", 3,
          20},
+        // R5 holds X only until @2 @3 * has pushed the product above it.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP =5 @2 @3 * @5 + =6 @6 STOP GOTO start", 1, 11},
         // Three calls pending at the copy in d: the call is a fourth.
         {kSharedTailByCall,
          "start: STOP GOSUB b @1 STOP GOTO start\nb: GOSUB c CHS RTN\nc: GOSUB d CHS =2 5 =3 7 =4 RTN\n"
@@ -181,6 +183,16 @@ TEST(Optimiser, EachRewriteKeepsOffWhereItWouldChangeWhatTheProgramDoes) {
          "start: STOP @5 @5 * 7 X<>Y =2 =3 =4 @1 STOP GOSUB s @3 STOP GOTO start\ns: @6 7 X<>Y =2 =3 =4 RTN"},
         // Each copy begins with a digit, which goes on with the number or pushes X by what came before.
         {kSharedTailByJump, "start: STOP IF(X<0)THEN 2 * 5 GOTO e ENDIF 3 * 5 GOTO e\ne: + STOP GOTO start"},
+        // R5 shows at the stops, and so does the product's error stop.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T\nstart: STOP =5 @2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // X^2 takes the value: Y after the steps between is not it.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP =5 X^2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // Without the store the 2 would go on with the number typed at the stop.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP =5 2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // The stop shows Y, which RCL leaves the value in Z for: + brings it down.
+        {kValueKeptOnStack, "; scratch: X1 R5\nstart: STOP =5 @2 @3 * @5 + =6 @6 STOP GOTO start"},
+        // X^2 twice may be too large to show: RCL shows it and stops, X<>Y would not.
+        {kValueKeptOnStack, "; scratch: X1 Y Z T R5\nstart: STOP X^2 X^2 =5 @2 @3 * @5 + =6 @6 STOP GOTO start"},
         // Four calls are pending at the copy in d: the call would be a fifth.
         {kSharedTailByCall, "start: STOP GOSUB a @1 STOP GOTO start\na: GOSUB b CHS RTN\nb: GOSUB c CHS RTN\n"
                             "c: GOSUB d CHS =2 5 =3 7 =4 RTN\nd: =2 5 =3 7 =4 @1 RTN"},
@@ -550,6 +562,40 @@ TEST(Optimiser, TheKFormsThroughR7GoWhereTheirDirectFormsGo) {
         calculator.press_return();
         calculator.run(1000);
         EXPECT_EQ(normalized(calculator.x()), normalized(shown)) << std::hex << int(c.code) << " " << c.x;
+    }
+}
+
+// What K GOTO through a register holding 12 leaves in it, as the simulator
+// showed it: R0 to R3 counted down, R4 to R6 up, R7 to RE the same number,
+// each rewritten as a counter (00000012, exponent 7). A register that holds
+// a constant the program computes with changes its form at the first such
+// jump, which every stop shows: none can double as the jump's address.
+TEST(Optimiser, AJumpThroughARegisterRewritesItAsACounter) {
+    struct Seen {
+        int r;
+        std::uint32_t mantissa;  // the register after the jump, exponent 7
+        const char* shown;       // 11 1, 12 R/S, 13 3, 14 R/S
+    };
+    const Seen cases[] = {{7, 12, "12"}, {14, 12, "12"}, {4, 13, "3"}, {0, 11, "1"}};
+    for (const Seen& c : cases) {
+        std::vector<std::uint8_t> codes(20, 0x54);
+        codes[0] = static_cast<std::uint8_t>(0x80 + c.r);
+        codes[11] = 0x01;
+        codes[12] = Code::stop;
+        codes[13] = 0x03;
+        codes[14] = Code::stop;
+        Calculator calculator;
+        calculator.load_program(codes.data(), static_cast<int>(codes.size()));
+        Decimal twelve, shown;
+        ASSERT_TRUE(parse_decimal("12", twelve) && parse_decimal(c.shown, shown));
+        // 1 2 STO r keyed, as on the simulator: X holds 12 too.
+        calculator.press_code(0x01);
+        calculator.press_code(0x02);
+        calculator.set_register(c.r, twelve);
+        calculator.press_return();
+        calculator.run(1000);
+        EXPECT_EQ(normalized(calculator.x()), shown) << "R" << c.r;
+        EXPECT_EQ(calculator.register_value(c.r), (Decimal{false, c.mantissa, 7})) << "R" << c.r;
     }
 }
 

@@ -205,6 +205,9 @@ TEST(StepTime, FunctionsByDecadeAsTheSimulatorTimesThem) {
     }
 }
 
+// К °′→° and К °′″→° of a whole number: by its count of digits and its sign, to the macro cycle.
+TEST(StepTime, WholeDegreesAsTheSimulatorTimesThem) { expect_group("timing_whole_degrees.txt", 0); }
+
 // A function at every address: the long ones take the same wherever they
 // are, the quick ones (К [x], К {x}, К →°′) wait for the next page as the
 // plain codes do. The model's time at an address less its time at 00 is

@@ -63,6 +63,8 @@ std::string statement(std::mt19937& random, int depth, const Shared& shared) {
         // into one copy may stand for the other.
         case 10: return shared.steps;
         case 11: return shared.steps + " GOTO end";
+        // A value stored while a number is worked out above it, then recalled.
+        case 12: return std::string("=4 ") + pick(random, {"@1 @2 *", "@3 1 +", "@1 X^2", "PI @2 -", "@2"}) + " @4";
         default: return word(random);
     }
 }
@@ -88,7 +90,8 @@ Shared shared_steps(std::mt19937& random) {
 
 std::string random_structured_program(std::mt19937& random) {
     std::string source;
-    if (random() % 3 == 0) source += "; scratch: Y Z T X1\n";
+    // Some leave R4 to -O as well: a value may stay on the stack instead.
+    if (random() % 3 == 0) source += random() % 2 ? "; scratch: Y Z T X1\n" : "; scratch: Y Z T X1 R4\n";
     if (random() % 4 == 0) source += "; entry:\n";
     const Shared shared = shared_steps(random);
     source += block(random, 0, shared) + "\nend: STOP GOTO end\nsub: " + block(random, 2, shared) + " " +
