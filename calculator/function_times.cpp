@@ -118,10 +118,45 @@ std::uint32_t whole_degrees_macro_cycles(FunctionCore core, const Decimal& x) {
     return times[x.negative && !x.is_zero() ? 1 : 0][exponent];
 }
 
+// Answers given at once still convert the angle: a few turns more in degrees
+// and more again in grads.
+struct ByMode {
+    std::uint16_t radians, degrees, grads;
+    std::uint32_t in(AngleMode mode) const {
+        return mode == AngleMode::degrees ? degrees : mode == AngleMode::grads ? grads : radians;
+    }
+};
+constexpr ByMode kSineOfZero{285, 300, 330};
+constexpr ByMode kCosineOfZero{210, 240, 255};
+constexpr ByMode kTangentOfZero{136, 136, 150};
+constexpr ByMode kArcsineOfZero{285, 300, 331};
+constexpr ByMode kArccosineOfZero{285, 315, 330};
+constexpr ByMode kArctangentOfZero{136, 135, 167};
+constexpr ByMode kArcOfOne{225, 240, 270};  // arcsin and arccos of 1 and -1
+
+constexpr std::uint32_t kWholePowerOfTen = 135;   // 10^x of a whole number
+constexpr std::uint32_t kLogarithmOfPower = 136;  // ln of 10^n, n from -9 to 9
+
+std::uint32_t of_zero(FunctionCore core, AngleMode mode) {
+    switch (core) {
+        case FunctionCore::sine: return kSineOfZero.in(mode);
+        case FunctionCore::cosine: return kCosineOfZero.in(mode);
+        case FunctionCore::tangent: return kTangentOfZero.in(mode);
+        case FunctionCore::arcsine: return kArcsineOfZero.in(mode);
+        case FunctionCore::arccosine: return kArccosineOfZero.in(mode);
+        case FunctionCore::arctangent: return kArctangentOfZero.in(mode);
+        case FunctionCore::exponential: return kQuickFunction;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 std::uint32_t function_macro_cycles(FunctionCore core, const Decimal& x, AngleMode mode, bool short_ring) {
     const bool zero = x.is_zero();
+    // The MK-54's quick answers keep the MK-61's radians times: not observed on it.
+    if (zero && !x.hexadecimal && !short_ring)
+        if (const std::uint32_t quick = of_zero(core, mode)) return quick;
     if (core == FunctionCore::sine || core == FunctionCore::cosine || core == FunctionCore::tangent) {
         const int quarters = quarter_turns(x, mode);
         // sin and cos of 0, a quarter, a half turn; more turns take one reduction more.
@@ -132,26 +167,30 @@ std::uint32_t function_macro_cycles(FunctionCore core, const Decimal& x, AngleMo
     }
     switch (core) {
         case FunctionCore::power_of_ten:
-            if (is_whole(x)) return kQuickFunction;
+            if (is_whole(x)) return short_ring ? kQuickFunction : kWholePowerOfTen;
             break;
         case FunctionCore::exponential:
         case FunctionCore::tangent:
         case FunctionCore::arctangent:
             if (zero) return kQuickFunction;
             break;
-        case FunctionCore::common_logarithm:
         case FunctionCore::natural_logarithm:
+            if (is_power_of_ten(x))
+                return !short_ring && std::abs(normalized(x).exponent) <= 9 ? kLogarithmOfPower : kQuickFunction;
+            break;
+        case FunctionCore::common_logarithm:
             if (is_power_of_ten(x)) return kQuickFunction;
             break;
         case FunctionCore::power: return kPower;  // the machine gives the quick cases
         case FunctionCore::arcsine:
         case FunctionCore::arccosine:
             if (zero) return 285;
-            if (is_power_of_ten(x) && x.exponent == 0) return 225;
+            if (is_power_of_ten(x) && normalized(x).exponent == 0)
+                return kArcOfOne.in(short_ring ? AngleMode::radians : mode);
             break;
         case FunctionCore::from_degrees_minutes:
         case FunctionCore::from_degrees_minutes_seconds:
-            if (const std::uint32_t whole = whole_degrees_macro_cycles(core, x)) return whole;
+            if (const std::uint32_t whole = short_ring ? 0 : whole_degrees_macro_cycles(core, x)) return whole;
             break;
         case FunctionCore::to_degrees_minutes:
         case FunctionCore::none: return kQuickFunction;

@@ -205,6 +205,10 @@ TEST(StepTime, FunctionsByDecadeAsTheSimulatorTimesThem) {
     }
 }
 
+// Functions answered at once (of 0, arcsin of 1, 10^x of a whole number, ln of
+// a power of ten) take their time in each angle mode to the macro cycle.
+TEST(StepTime, QuickAnswersAsTheSimulatorTimesThem) { expect_group("timing_quick_functions.txt", 0); }
+
 // The MK-54's functions: its own table by decade and sign, √ by the digits
 // of its root in turns of 14. Over the arguments of each decade and sign the
 // table was made from the time comes within 1 %, over those held out (one a
