@@ -170,7 +170,7 @@ void Calculator::enter_point() {
     }
     entry_.shown = true;
     if (!entry_.active) {
-        x_ = normalized(entry_value());
+        x_ = entry_.nibbles != 0 ? entry_value() : normalized(entry_value());
         doubts_.x = doubts_.shown;
         return;
     }
@@ -232,6 +232,17 @@ void Calculator::enter_exponent() {
     }
     // EE again keeps a first digit above 9 as it is, whatever follows it.
     const bool again_above_nine = typing_above_nine();
+    if (entry_.nibbles != 0 && !entry_.failed) {
+        // The first place takes first_digit_ as with any number shown.
+        entry_.nibbles = (entry_.nibbles & 0x0FFF'FFFFu) | static_cast<std::uint32_t>(first_digit_) << 28;
+        number_ended_ = false;
+        entry_.exponent_base += entry_.exponent_negative ? -entry_.exponent : entry_.exponent;
+        entry_.exponent = 0;
+        entry_.exponent_negative = false;
+        entry_.exponent_started = entry_.active = entry_.shown = true;
+        take_entry_value();
+        return;
+    }
     entry_.failed = false;
     number_ended_ = false;
     const std::uint32_t rest = entry_.mantissa % 10'000'000;
@@ -252,6 +263,12 @@ void Calculator::enter_exponent() {
 Decimal Calculator::entry_value() const {
     const int typed = entry_.exponent_negative ? -entry_.exponent : entry_.exponent;
     const int exponent = entry_.whole_digits - 1 + entry_.exponent_base + typed;
+    if (entry_.nibbles != 0) {
+        Decimal value = from_nibbles(entry_.nibbles);
+        value.negative = entry_.negative;
+        value.exponent = exponent;
+        return value;
+    }
     if (typing_above_nine()) {
         Decimal value = from_nibbles(static_cast<std::uint32_t>(first_digit_) << 28 |
                                      mantissa_nibbles(Decimal{false, entry_.mantissa, 0}));
@@ -296,6 +313,7 @@ void Calculator::show_number(const Decimal& value) {
     NumberEntry shown;
     shown.negative = value.negative;
     shown.mantissa = value.hexadecimal ? 0 : value.mantissa;
+    shown.nibbles = value.hexadecimal ? value.nibbles : 0;
     const bool fixed = value.exponent >= 0 && value.exponent <= 7;
     shown.whole_digits = fixed ? value.exponent + 1 : 1;
     shown.exponent_base = fixed ? 0 : value.exponent;
@@ -387,14 +405,51 @@ int Calculator::indirect_register(int r) {
 // A register as an address or counter: the point goes behind the last digit,
 // the mantissa shifted right (nines filling in behind a negative sign) when
 // that takes at most seven places; sign and digits as one nine-digit counter.
+namespace {
+
+// The digits left of the point once it goes behind the last of them; a
+// nibble above 9 there counts as a digit of its value, and the nibbles
+// shifted out carry nothing in (8.CD7FFFF counts as 8).
+std::int64_t digits_before_point(const Decimal& value, int shift) {
+    if (!value.hexadecimal) return value.mantissa / power_of_ten(shift);
+    std::int64_t digits = 0;
+    for (int i = 0; i < 8 - shift; ++i) digits = digits * 10 + (value.nibbles >> (28 - 4 * i) & 15);
+    return digits;
+}
+
+// Eight nibbles as a counter reads them where the point already stands
+// behind the last: each weighs its value, the sum reaching a ninth digit, the
+// sign's place (B.2E35CB0-01 counted up is -13436311-01).
+std::int64_t nibbles_value(std::uint32_t nibbles) {
+    std::int64_t digits = 0;
+    for (int i = 0; i < 8; ++i) digits = digits * 10 + (nibbles >> (28 - 4 * i) & 15);
+    return digits;
+}
+
+// Counting such a register down works on its nibbles: a 0 borrows and
+// becomes 9, the first other digit gives 1 (C.D0E8730-01 gives C.D0E8729-01).
+std::uint32_t nibbles_less_one(std::uint32_t nibbles) {
+    for (int shift = 0; shift < 32; shift += 4) {
+        if ((nibbles >> shift & 15) != 0) return nibbles - (1u << shift);
+        nibbles |= 9u << shift;
+    }
+    return nibbles;
+}
+
+bool point_behind_last_digit(const Decimal& value) { return ((7 - value.exponent) % 10 + 10) % 10 > 7; }
+
+}  // namespace
+
 Calculator::Counter Calculator::counter_of(const Decimal& value) {
     const int shift = ((7 - value.exponent) % 10 + 10) % 10;
     std::int64_t digits = value.mantissa;
     int exponent = value.exponent;
     if (shift <= 7) {
-        digits /= power_of_ten(shift);
+        digits = digits_before_point(value, shift);
         if (value.negative) digits += 100'000'000 - power_of_ten(8 - shift);
         exponent += shift;
+    } else if (value.hexadecimal) {
+        digits = nibbles_value(value.nibbles);
     }
     return Counter{(value.negative ? 900'000'000 : 0) + digits, exponent};
 }
@@ -414,12 +469,15 @@ std::uint8_t Calculator::indirect_address(int r) {
     Decimal& value = registers_[static_cast<std::size_t>(kept_in(r))];
     Counter counter = counter_of(value);
     indirect_one_digit_ = counter.digits < 10;
-    if (r <= 3)
-        counter.digits = (counter.digits + kNineDigits - 1) % kNineDigits;
-    else if (r <= 6)
-        counter.digits = (counter.digits + 1) % kNineDigits;
-    value = counter_value(counter);
-    counter_digit_ = (counter.exponent % 10 + 10) % 10;
+    if (r <= 3) {
+        count_down(value);
+    } else if (r > 6 && value.hexadecimal && point_behind_last_digit(value)) {
+        counter_digit_ = (value.exponent % 10 + 10) % 10;  // left as it is
+    } else {
+        if (r <= 6) counter.digits = (counter.digits + 1) % kNineDigits;
+        value = counter_value(counter);
+        counter_digit_ = (counter.exponent % 10 + 10) % 10;
+    }
     const int last_two = static_cast<int>(value.mantissa % 100);
     return address_byte(last_two);
 }
@@ -658,15 +716,28 @@ void Calculator::loop(int r) {
     doubts_.flow = worse(doubts_.flow, register_doubt(r));
     const int target = read_address();
     Decimal& value = registers_[static_cast<std::size_t>(kept_in(r))];
-    Counter counter = counter_of(value);
-    if (counter.digits == 1) {
+    if (counter_of(value).digits == 1) {
         leaves_ = Leaves::x_shown;
         return;
     }
-    counter.digits = (counter.digits + kNineDigits - 1) % kNineDigits;
-    value = counter_value(counter);
-    counter_digit_ = (counter.exponent % 10 + 10) % 10;
+    count_down(value);
     jump(target);
+}
+
+// A register counted down is rewritten as a whole number, but one with
+// digits above 9 and the point already behind them keeps its nibbles.
+void Calculator::count_down(Decimal& value) {
+    if (value.hexadecimal && point_behind_last_digit(value)) {
+        Decimal counted = from_nibbles(nibbles_less_one(value.nibbles));
+        counted.negative = value.negative;
+        counted.exponent = value.exponent;
+        value = counted;
+    } else {
+        Counter counter = counter_of(value);
+        counter.digits = (counter.digits + kNineDigits - 1) % kNineDigits;
+        value = counter_value(counter);
+    }
+    counter_digit_ = (value.exponent % 10 + 10) % 10;
 }
 
 // Whether the register a loop or a К code counts already holds a whole number

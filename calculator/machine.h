@@ -36,6 +36,9 @@ struct NumberEntry {
     // A step failed in a running program: the point right after it fails
     // again, the sign key and EE work on X.
     bool failed = false;
+    // The number shown has digits above 9: its eight nibbles, which EE and
+    // the point take over as they are (8.FFFFFFF EE 5 is 8.FFFFFFF E5); 0 when it has none.
+    std::uint32_t nibbles = 0;
 };
 
 // Why a run stopped.
@@ -172,6 +175,7 @@ private:
         int exponent;
     };
     static Counter counter_of(const Decimal& value);
+    void count_down(Decimal& value);
     static Decimal counter_value(const Counter& counter);
     int indirect_register(int r);
     std::uint8_t indirect_address(int r);  // the address byte the register names

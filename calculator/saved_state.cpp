@@ -124,6 +124,7 @@ public:
                std::to_string(e.digits) + " " + std::to_string(e.whole_digits) + " " + std::to_string(e.point) + " " +
                std::to_string(e.exponent_base) + " " + std::to_string(e.exponent) + " " +
                std::to_string(e.exponent_negative) + " " + std::to_string(e.failed);
+        if (e.nibbles != 0) out += " " + std::to_string(e.nibbles);
         out += "\nlift " + std::to_string(c.lift_) + " " + std::to_string(c.number_ended_);
         out += "\ndigits " + std::to_string(c.first_digit_) + " " + std::to_string(c.counter_digit_) + " " +
                std::to_string(static_cast<int>(c.leaves_));
@@ -185,8 +186,12 @@ public:
         int angle = 0;
         if (!next("angle", 1) || !read_number(w[1], 0, 2, angle)) return wrong("the angle");
         NumberEntry& e = c.entry_;
-        if (!next("entry", 12) || !read_flag(w[1], e.active) || !read_flag(w[2], e.exponent_started) ||
-            !read_flag(w[3], e.shown) || !read_flag(w[4], e.negative) ||
+        // The shown number's nibbles are written only where it has digits above 9.
+        const bool with_nibbles = next("entry", 13);
+        e.nibbles = 0;
+        if (with_nibbles && (!read_number(w[13], 1, 0xFFFF'FFFFLL, e.nibbles))) return wrong("the number being keyed");
+        if (!(with_nibbles || (w.size() == 13 && w[0] == "entry")) || !read_flag(w[1], e.active) ||
+            !read_flag(w[2], e.exponent_started) || !read_flag(w[3], e.shown) || !read_flag(w[4], e.negative) ||
             !read_number(w[5], 0, kMantissaLimit - 1, e.mantissa) || !read_number(w[6], 0, 8, e.digits) ||
             !read_number(w[7], 0, 8, e.whole_digits) || !read_flag(w[8], e.point) ||
             !read_number(w[9], kLowestExponent, kHighestExponent, e.exponent_base) ||

@@ -324,6 +324,13 @@ TEST(Calculator, ObservedArithmeticOnDigitsAboveNine) {
     EXPECT_GT(check_observations("nibble_arithmetic.txt", ""), 400);
 }
 
+// Number entry after a value with digits above 9, and counters through a
+// register holding one, as the calculator's digit loops leave them.
+TEST(Calculator, ObservedEntryAndCountersOnDigitsAboveNine) {
+    EXPECT_GT(check_observations("nibble_entry.txt", ""), 150);
+    EXPECT_GT(check_observations("nibble_counters.txt", ""), 150);
+}
+
 // The MK-54's smaller memory, its registers and the codes it lacks, as the
 // simulator built as the MK-54 showed them.
 TEST(Calculator, ObservedOnTheMk54) { EXPECT_GT(check_observations("observations_mk54.txt", "model mk54\n"), 30); }

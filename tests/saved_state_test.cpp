@@ -44,6 +44,7 @@ TEST(SavedState, RestoredCalculatorGoesOnAsTheOne_kept) {
         {"stopped in a subroutine", {0x53, 0x05, 0x50, 0x00, 0x00, 0x07, 0x50, 0x52}, "RTN R/S", "R/S R/S"},
         {"an error on the display", {}, "0 1/X", "CX 2"},
         {"digits above 9 from a logical operation", {}, "8 . 0 1 2 3 4 NOT", "EE 2 ENTER"},
+        {"digits above 9 shown, their exponent half keyed", {}, "8 . 0 1 2 3 4 NOT /-/ EE 1", "2 ENTER /-/"},
         {"random numbers go on where they were", {}, "RND RND", "RND RND +"},
         {"degrees and a counted register", {0x1C, 0x5D, 0x00, 0x50}, "9 0 STO 0 RTN R/S", "R/S"},
         // 5 В↑ 27: the point after the error fails, as В↑ ended the number.

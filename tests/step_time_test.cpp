@@ -205,6 +205,56 @@ TEST(StepTime, FunctionsByDecadeAsTheSimulatorTimesThem) {
     }
 }
 
+// Functions answered at once (of 0, arcsin of 1, 10^x of a whole number, ln of
+// a power of ten) take their time in each angle mode to the macro cycle.
+TEST(StepTime, QuickAnswersAsTheSimulatorTimesThem) { expect_group("timing_quick_functions.txt", 0); }
+
+// The MK-54's functions: its own table by decade and sign, √ by the digits
+// of its root in turns of 14. Over the arguments of each decade and sign the
+// table was made from the time comes within 1 %, over those held out (one a
+// decade and sign) of each function and angle mode within 3 %; each root
+// within a turn.
+TEST(StepTime, Mk54FunctionsByDecadeAsTheSimulatorTimesThem) {
+    constexpr std::uint64_t kRunAndStop = 751;  // R/S from step 00 and the stop at step 01 on the MK-54
+    struct Fixture {
+        const char* name;
+        bool by_decade;
+    };
+    for (const auto& [name, by_decade] :
+         {Fixture{"timing_mk54_function_arguments.txt", true}, Fixture{"timing_mk54_function_held_out.txt", false}}) {
+        std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> by_range;  // observed, model
+        for (const Observation& observation : observations(name)) {
+            const std::string cells = words_of(observation.text.substr(observation.text.find('|') + 1)).at(0);
+            const std::string& argument = observation.keys.at(0);
+            const auto e = argument.find('e');
+            const std::uint64_t model = model_macro_cycles(observation, CalculatorModel::mk54);
+            if (cells == "21") {
+                const auto difference =
+                    static_cast<std::int64_t>(model) - static_cast<std::int64_t>(observation.macro_cycles);
+                EXPECT_LE(std::abs(difference), 14 + static_cast<std::int64_t>(kObservedWithin))
+                    << name << ":" << observation.line << ": " << observation.text << " -- model " << model;
+                continue;
+            }
+            const std::string function = observation.text.substr(0, observation.text.find('|')) + cells;
+            const std::string range = !by_decade ? function
+                                                 : function + " decade " +
+                                                       (e == std::string::npos ? "0" : argument.substr(e + 1)) +
+                                                       (argument[0] == '-' ? " negative" : "");
+            by_range[range].first += observation.macro_cycles - kRunAndStop;
+            by_range[range].second += model - kRunAndStop;
+        }
+        EXPECT_GT(by_range.size(), by_decade ? 300U : 20U) << name;
+        for (const auto& [range, sums] : by_range) {
+            const double difference = static_cast<double>(sums.second) - static_cast<double>(sums.first);
+            EXPECT_LE(std::abs(difference), (by_decade ? 0.01 : 0.03) * static_cast<double>(sums.first))
+                << name << ": " << range << ": observed " << sums.first << ", model " << sums.second;
+        }
+    }
+}
+
+// К °′→° and К °′″→° of a whole number: by its count of digits and its sign, to the macro cycle.
+TEST(StepTime, WholeDegreesAsTheSimulatorTimesThem) { expect_group("timing_whole_degrees.txt", 0); }
+
 // A function at every address: the long ones take the same wherever they
 // are, the quick ones (К [x], К {x}, К →°′) wait for the next page as the
 // plain codes do. The model's time at an address less its time at 00 is

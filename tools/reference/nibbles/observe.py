@@ -59,11 +59,16 @@ def program(y, x, operation):
 def observe(driver, codes):
     text = " ".join("%02X" % c for c in codes)
     script = "code " + text + "\nrun\ndisplay\nstate\n"
-    out = subprocess.run([driver], input=script, capture_output=True, text=True, check=True).stdout
+    try:
+        out = subprocess.run([driver], input=script, capture_output=True, text=True, check=True, timeout=60).stdout
+    except subprocess.TimeoutExpired:
+        return "# does not stop: " + text  # the calculator hangs on some of these
     display, registers = "", []
     for line in out.splitlines():
         if line.startswith("display "):
             display = " ".join(line[8:].split())
+            # The simulator's glyphs: its error word reads ERR0R, the digit 13 R.
+            display = "ERROR" if "ERR0R" in display else display.replace("R", "\u0413")
         else:
             parts = line.split()
             if len(parts) == 4 and (parts[0] == "X" or parts[2] != "00000000" or parts[3] != "0"):
@@ -100,17 +105,73 @@ def digit_tables(rng, count):
     return [(y, x, op) for y, x, op in cases if re.search("[A-F]", y + x)]
 
 
-GROUPS = {"sums": sums, "tables": digit_tables}
+def hexadecimal_value(rng):
+    """Codes that leave a value with digits above 9 in X, as a program meets one:
+    from a logical operation, negated, its fraction, or through a register."""
+    nibbles = "".join(rng.choice(HEX) for _ in range(7))
+    codes = with_nibbles(nibbles, rng.random() < 0.3)
+    if rng.random() < 0.2:
+        codes.append(0x35)
+    if rng.random() < 0.4:
+        codes += [0x40, 0x0D, 0x60]
+    return codes
+
+
+ENTRY_KEYS = [0x00, 0x05, 0x09, 0x0A, 0x0A, 0x0B, 0x0B, 0x0C, 0x0C, 0x0E]
+
+
+def entry(rng, count):
+    """Digits, the point, the sign and EE typed after such a value."""
+    cases = []
+    for _ in range(count):
+        codes = hexadecimal_value(rng) + [rng.choice(ENTRY_KEYS) for _ in range(rng.randint(1, 5))]
+        cases.append(codes + [0x50])
+    return cases
+
+
+def counters(rng, count):
+    """F L0 to L3 and K ИП through a register holding such a value."""
+    cases = []
+    for _ in range(count):
+        codes = hexadecimal_value(rng)
+        r = rng.choice([0, 1, 2, 3, 4, 5, 6, 7])
+        codes.append(0x40 + r)
+        if r <= 3 and rng.random() < 0.5:
+            codes += [[0x5D, 0x5B, 0x58, 0x5A][r]]
+            target = len(codes) + 2
+            codes += [target // 10 * 16 + target % 10, 0x50]
+        else:
+            codes.append(0xD0 + r)
+        cases.append(codes + [0x50])
+    return cases
+
+
+def difference_tables(rng, count):
+    """Y - X digit against digit at one place, without a borrow in and with one."""
+    cases = [("8.00%s0000" % p, "8.00%s0000" % q, "-") for p in HEX for q in HEX]
+    cases += [("8.00%s0000" % p, "8.00%s0001" % q, "-") for p in HEX for q in HEX]
+    return [(y, x, op) for y, x, op in cases if re.search("[A-F]", y + x)]
+
+
+GROUPS = {"sums": sums, "tables": digit_tables, "differences": difference_tables}
+# Groups of whole programs rather than operand pairs.
+PROGRAMS = {"entry": entry, "counters": counters}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
-    parser.add_argument("--group", choices=sorted(GROUPS), required=True)
+    parser.add_argument("--group", choices=sorted(GROUPS) + sorted(PROGRAMS), required=True)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=200)
     parser.add_argument("--jobs", type=int, default=3)
     args = parser.parse_args()
+    if args.group in PROGRAMS:
+        programs = PROGRAMS[args.group](random.Random(args.seed), args.count)
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            for line in pool.map(lambda codes: observe(args.driver, codes), programs):
+                print(line)
+        return
     cases = GROUPS[args.group](random.Random(args.seed), args.count)
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         lines = pool.map(lambda case: observe(args.driver, program(*case)), cases)
