@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -47,9 +46,9 @@ int whole_of(Decimal x) {
 // on 6,056 training arguments of 10^x: the calculator's error jumps where the
 // first decimal of z changes (at 0.2 and 0.7), which the exact value does not
 // do; this gives 73.2 % of them (the exact value rounded in the same chain,
-// 69.9 %). The best variants (74.8 %) also keep nine decimals; this one of
-// them gives e^1 = 2.7182818, 10^0.5 = 3.1622775 and 10^-50.5 =
-// 3.1622778E-51 as the calculator does.
+// 69.9 %). The few variants that give more (up to 74.8 %) also keep nine
+// decimals, but miss e^1 = 2.7182818, 10^0.5 = 3.1622775 or 10^-50.5 =
+// 3.1622778E-51, which this one gives as the calculator does.
 constexpr std::uint64_t kNineDecimals = 1'000'000'000;
 constexpr std::uint64_t kOne = 1'000'000'000'000'000ULL;  // 1 in units of 10^-15
 // e^(10^-k), k = 0..5, in units of 10^-9, to the nearest.
