@@ -21,31 +21,38 @@ struct DecadeTimes {
 constexpr DecadeTimes kDecadeTimes[] = {
 #include "calculator/function_times.inc"
 };
+// The MK-54's: its ring turns in 14 macro cycles, and its digit loops do not
+// scale with it (a median 0.992 of the MK-61's, by the function and decade).
+constexpr DecadeTimes kShortRingDecadeTimes[] = {
+#include "calculator/function_times_mk54.inc"
+};
 
 constexpr std::size_t kCoreCount = static_cast<std::size_t>(FunctionCore::to_degrees_minutes) + 1;
+using RowIndex = std::array<std::array<int, 3>, kCoreCount>;
 
 // The row of each core and angle mode, -1 where none was measured.
-constexpr std::array<std::array<int, 3>, kCoreCount> row_index() {
-    std::array<std::array<int, 3>, kCoreCount> index{};
+template <std::size_t N>
+constexpr RowIndex row_index(const DecadeTimes (&rows)[N]) {
+    RowIndex index{};
     for (auto& modes : index) modes = {-1, -1, -1};
-    for (std::size_t i = 0; i < std::size(kDecadeTimes); ++i)
-        index[static_cast<std::size_t>(kDecadeTimes[i].core)][static_cast<std::size_t>(kDecadeTimes[i].mode)] =
-            static_cast<int>(i);
+    for (std::size_t i = 0; i < N; ++i)
+        index[static_cast<std::size_t>(rows[i].core)][static_cast<std::size_t>(rows[i].mode)] = static_cast<int>(i);
     return index;
 }
-constexpr auto kRowIndex = row_index();
+constexpr auto kRowIndex = row_index(kDecadeTimes);
+constexpr auto kShortRingRowIndex = row_index(kShortRingDecadeTimes);
 
 constexpr std::uint32_t kQuickFunction = 150;  // an argument the calculator answers at once
 constexpr std::uint32_t kPower = 1509;         // x^y: the same to within 4 % over the arguments measured
 
-std::uint32_t by_decade(FunctionCore core, AngleMode mode, const Decimal& x) {
-    const auto& modes = kRowIndex[static_cast<std::size_t>(core)];
+std::uint32_t by_decade(FunctionCore core, AngleMode mode, const Decimal& x, bool short_ring) {
+    const auto& modes = (short_ring ? kShortRingRowIndex : kRowIndex)[static_cast<std::size_t>(core)];
     int row = modes[static_cast<std::size_t>(mode)];
     if (row < 0) row = modes[static_cast<std::size_t>(AngleMode::radians)];  // the angle mode does not count
     if (row < 0) return kQuickFunction;
     const int exponent = normalized(x).exponent;
     const auto index = static_cast<std::size_t>(exponent < -9 ? 0 : exponent > 9 ? 18 : exponent + 9);
-    const DecadeTimes& times = kDecadeTimes[row];
+    const DecadeTimes& times = (short_ring ? kShortRingDecadeTimes : kDecadeTimes)[row];
     return (x.negative ? times.negative : times.positive)[index];
 }
 
@@ -111,10 +118,45 @@ std::uint32_t whole_degrees_macro_cycles(FunctionCore core, const Decimal& x) {
     return times[x.negative && !x.is_zero() ? 1 : 0][exponent];
 }
 
+// Answers given at once still convert the angle: a few turns more in degrees
+// and more again in grads.
+struct ByMode {
+    std::uint16_t radians, degrees, grads;
+    std::uint32_t in(AngleMode mode) const {
+        return mode == AngleMode::degrees ? degrees : mode == AngleMode::grads ? grads : radians;
+    }
+};
+constexpr ByMode kSineOfZero{285, 300, 330};
+constexpr ByMode kCosineOfZero{210, 240, 255};
+constexpr ByMode kTangentOfZero{136, 136, 150};
+constexpr ByMode kArcsineOfZero{285, 300, 331};
+constexpr ByMode kArccosineOfZero{285, 315, 330};
+constexpr ByMode kArctangentOfZero{136, 135, 167};
+constexpr ByMode kArcOfOne{225, 240, 270};  // arcsin and arccos of 1 and -1
+
+constexpr std::uint32_t kWholePowerOfTen = 135;   // 10^x of a whole number
+constexpr std::uint32_t kLogarithmOfPower = 136;  // ln of 10^n, n from -9 to 9
+
+std::uint32_t of_zero(FunctionCore core, AngleMode mode) {
+    switch (core) {
+        case FunctionCore::sine: return kSineOfZero.in(mode);
+        case FunctionCore::cosine: return kCosineOfZero.in(mode);
+        case FunctionCore::tangent: return kTangentOfZero.in(mode);
+        case FunctionCore::arcsine: return kArcsineOfZero.in(mode);
+        case FunctionCore::arccosine: return kArccosineOfZero.in(mode);
+        case FunctionCore::arctangent: return kArctangentOfZero.in(mode);
+        case FunctionCore::exponential: return kQuickFunction;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
-std::uint32_t function_macro_cycles(FunctionCore core, const Decimal& x, AngleMode mode) {
+std::uint32_t function_macro_cycles(FunctionCore core, const Decimal& x, AngleMode mode, bool short_ring) {
     const bool zero = x.is_zero();
+    // The MK-54's quick answers keep the MK-61's radians times: not observed on it.
+    if (zero && !x.hexadecimal && !short_ring)
+        if (const std::uint32_t quick = of_zero(core, mode)) return quick;
     if (core == FunctionCore::sine || core == FunctionCore::cosine || core == FunctionCore::tangent) {
         const int quarters = quarter_turns(x, mode);
         // sin and cos of 0, a quarter, a half turn; more turns take one reduction more.
@@ -125,39 +167,45 @@ std::uint32_t function_macro_cycles(FunctionCore core, const Decimal& x, AngleMo
     }
     switch (core) {
         case FunctionCore::power_of_ten:
-            if (is_whole(x)) return kQuickFunction;
+            if (is_whole(x)) return short_ring ? kQuickFunction : kWholePowerOfTen;
             break;
         case FunctionCore::exponential:
         case FunctionCore::tangent:
         case FunctionCore::arctangent:
             if (zero) return kQuickFunction;
             break;
-        case FunctionCore::common_logarithm:
         case FunctionCore::natural_logarithm:
+            if (is_power_of_ten(x))
+                return !short_ring && std::abs(normalized(x).exponent) <= 9 ? kLogarithmOfPower : kQuickFunction;
+            break;
+        case FunctionCore::common_logarithm:
             if (is_power_of_ten(x)) return kQuickFunction;
             break;
         case FunctionCore::power: return kPower;  // the machine gives the quick cases
         case FunctionCore::arcsine:
         case FunctionCore::arccosine:
             if (zero) return 285;
-            if (is_power_of_ten(x) && x.exponent == 0) return 225;
+            if (is_power_of_ten(x) && normalized(x).exponent == 0)
+                return kArcOfOne.in(short_ring ? AngleMode::radians : mode);
             break;
         case FunctionCore::from_degrees_minutes:
         case FunctionCore::from_degrees_minutes_seconds:
-            if (const std::uint32_t whole = whole_degrees_macro_cycles(core, x)) return whole;
+            if (const std::uint32_t whole = short_ring ? 0 : whole_degrees_macro_cycles(core, x)) return whole;
             break;
         case FunctionCore::to_degrees_minutes:
         case FunctionCore::none: return kQuickFunction;
         default: break;
     }
-    return by_decade(core, mode, x);
+    return by_decade(core, mode, x, short_ring);
 }
 
-std::uint32_t square_root_macro_cycles(const Decimal& x) {
+std::uint32_t square_root_macro_cycles(const Decimal& x, bool short_ring) {
     if (x.is_zero()) return kQuickFunction;
     const Outcome root = square_root(x);
     std::uint32_t digit_sum = 0;
     for (std::uint32_t digits = normalized(root.value).mantissa; digits > 0; digits /= 10) digit_sum += digits % 10;
-    // 110 and 3.5 per subtraction, up to the next whole turn (in half cycles).
-    return (220 + 7 * digit_sum + 2 * kTurn - 1) / (2 * kTurn) * kTurn;
+    // 110 and 3.5 per subtraction, up to the next whole turn (in half cycles);
+    // on the MK-54's ring of 14, 107 and the turns of 14.
+    const std::uint32_t turn = short_ring ? 14 : kTurn;
+    return ((short_ring ? 214 : 220) + 7 * digit_sum + 2 * turn - 1) / (2 * turn) * turn;
 }

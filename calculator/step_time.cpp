@@ -238,15 +238,18 @@ std::uint32_t own_and_wait(const StepTime& time, const StepFacts& facts) {
                             plain_wait(facts.next));
         case TimeRule::square_root:
             // A short root (√25) still waits for the next page as a plain code does.
-            if (facts.x.is_zero()) return square_root_macro_cycles(facts.x);
+            if (facts.x.is_zero()) return square_root_macro_cycles(facts.x, facts.short_ring);
+            if (facts.short_ring)
+                return std::max(square_root_macro_cycles(facts.x, true),
+                                in_short_turns(120) + short_fetch_wait(facts.next, true, 3, 9));
             return std::max(square_root_macro_cycles(facts.x), plain_wait(facts.next));
         case TimeRule::power:
             // X^Y goes through ln X: quick when X is 1 or a power of ten, and when Y is 0.
             if (normalized(facts.x) == Decimal{false, kMantissaLimit / 10, 0}) return 210;
             if (is_power_of_ten(facts.x)) return 600;
             if (facts.y.is_zero()) return 796;
-            return function_macro_cycles(facts.core, facts.x, facts.angle);
-        case TimeRule::function: return function_macro_cycles(facts.core, facts.x, facts.angle);
+            return function_macro_cycles(facts.core, facts.x, facts.angle, facts.short_ring);
+        case TimeRule::function: return function_macro_cycles(facts.core, facts.x, facts.angle, facts.short_ring);
         case TimeRule::go_to: {
             if (facts.short_ring) return short_jump_time(time, facts);
             // A loop's counter rewritten by the loop before takes a turn less.

@@ -33,6 +33,7 @@ constexpr NameEntry kNames[] = {
     {"EEX", 0x0C},
     {"Сx", 0x0D},
     {"В↑", 0x0E},
+    {"↑", 0x0E},
     {"B^", 0x0E},
     {"ENT", 0x0E},
     {"F Вx", 0x0F},
@@ -305,9 +306,27 @@ std::optional<std::uint8_t> key_address(std::string_view word) {
 
 // ---- Writing ---------------------------------------------------------------
 
+namespace {
+
+// The B3-34's keys that the MK-54 and MK-61 label otherwise; its store and
+// recall keys are П and ИП.
+std::optional<std::string> b3_34_keys(std::uint8_t code) {
+    switch (code) {
+        case 0x0E: return "↑";
+        case 0x14: return "XY";
+        case 0x19: return "F arcsin";
+        case 0x1A: return "F arccos";
+        case 0x1B: return "F arctg";
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 std::string model_keys(std::uint8_t code, CalculatorModel model) {
     std::string keys = cyrillic_keys(code);
     if (!is_small_model(model)) return keys;
+    if (model == CalculatorModel::b3_34) return b3_34_keys(code).value_or(keys);
     const StepCode& step = step_code(code);
     if (step.operand != StepOperand::register_direct && step.operand != StepOperand::register_indirect) return keys;
     const bool k = keys.starts_with("К ");

@@ -54,5 +54,6 @@ std::string cyrillic_keys(std::uint8_t code);
 
 // The keys of a step as the model's own keyboard labels them: the MK-61's
 // labels, but the MK-54's manual writes the store and recall keys x→П and
-// П→x (К x→П 4, П→x 7); the B3-34 is given the same.
+// П→x (К x→П 4, П→x 7); the B3-34 has П and ИП, and ↑, XY, F arcsin,
+// F arccos and F arctg where the others have В↑, ↔ and F sin⁻¹...
 std::string model_keys(std::uint8_t code, CalculatorModel model);

@@ -166,16 +166,20 @@ TEST(StepTime, FunctionsCloseToTheSimulatorsTime) {
     }
 }
 
-// Each function on thousands of arguments of eight random digits, run from
-// step 00: over the arguments of a decade and sign the model's time of the
-// function comes within 2 % of the simulator's. √ follows the digits of its root: each
+// Each function on thousands of arguments of eight random digits (e^x, 10^x,
+// ln and lg on a hundred a decade more), run from step 00: over the arguments
+// of a decade and sign the model's time of the function comes within 2 % of
+// the simulator's. √ follows the digits of its root: each
 // argument within a turn of the ring.
 TEST(StepTime, FunctionsByDecadeAsTheSimulatorTimesThem) {
     struct Sums {
         std::uint64_t observed = 0, model = 0;
     };
     std::map<std::string, Sums> by_range;
-    for (const Observation& observation : observations("timing_function_arguments.txt")) {
+    std::vector<Observation> all = observations("timing_function_arguments.txt");
+    for (Observation& observation : observations("timing_function_arguments_exponential.txt"))
+        all.push_back(std::move(observation));
+    for (const Observation& observation : all) {
         const std::string cells = words_of(observation.text.substr(observation.text.find('|') + 1)).at(0);
         const std::string& argument = observation.keys.at(0);
         const auto e = argument.find('e');
@@ -202,6 +206,53 @@ TEST(StepTime, FunctionsByDecadeAsTheSimulatorTimesThem) {
         const double difference = static_cast<double>(sums.model) - static_cast<double>(sums.observed);
         EXPECT_LE(std::abs(difference), 0.02 * static_cast<double>(sums.observed))
             << range << ": observed " << sums.observed << ", model " << sums.model;
+    }
+}
+
+// Functions answered at once (of 0, arcsin of 1, 10^x of a whole number, ln of
+// a power of ten) take their time in each angle mode to the macro cycle.
+TEST(StepTime, QuickAnswersAsTheSimulatorTimesThem) { expect_group("timing_quick_functions.txt", 0); }
+
+// The MK-54's functions: its own table by decade and sign, √ by the digits
+// of its root in turns of 14. Over the arguments of each decade and sign the
+// table was made from the time comes within 1 %, over those held out (one a
+// decade and sign) of each function and angle mode within 3 %; each root
+// within a turn.
+TEST(StepTime, Mk54FunctionsByDecadeAsTheSimulatorTimesThem) {
+    constexpr std::uint64_t kRunAndStop = 751;  // R/S from step 00 and the stop at step 01 on the MK-54
+    struct Fixture {
+        const char* name;
+        bool by_decade;
+    };
+    for (const auto& [name, by_decade] :
+         {Fixture{"timing_mk54_function_arguments.txt", true}, Fixture{"timing_mk54_function_held_out.txt", false}}) {
+        std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> by_range;  // observed, model
+        for (const Observation& observation : observations(name)) {
+            const std::string cells = words_of(observation.text.substr(observation.text.find('|') + 1)).at(0);
+            const std::string& argument = observation.keys.at(0);
+            const auto e = argument.find('e');
+            const std::uint64_t model = model_macro_cycles(observation, CalculatorModel::mk54);
+            if (cells == "21") {
+                const auto difference =
+                    static_cast<std::int64_t>(model) - static_cast<std::int64_t>(observation.macro_cycles);
+                EXPECT_LE(std::abs(difference), 14 + static_cast<std::int64_t>(kObservedWithin))
+                    << name << ":" << observation.line << ": " << observation.text << " -- model " << model;
+                continue;
+            }
+            const std::string function = observation.text.substr(0, observation.text.find('|')) + cells;
+            const std::string range = !by_decade ? function
+                                                 : function + " decade " +
+                                                       (e == std::string::npos ? "0" : argument.substr(e + 1)) +
+                                                       (argument[0] == '-' ? " negative" : "");
+            by_range[range].first += observation.macro_cycles - kRunAndStop;
+            by_range[range].second += model - kRunAndStop;
+        }
+        EXPECT_GT(by_range.size(), by_decade ? 300U : 20U) << name;
+        for (const auto& [range, sums] : by_range) {
+            const double difference = static_cast<double>(sums.second) - static_cast<double>(sums.first);
+            EXPECT_LE(std::abs(difference), (by_decade ? 0.01 : 0.03) * static_cast<double>(sums.first))
+                << name << ": " << range << ": observed " << sums.first << ", model " << sums.second;
+        }
     }
 }
 

@@ -104,17 +104,16 @@ TEST_F(Target, TheModelDecidesWhatCompiles) {
 
 // The listing of a smaller model writes its keys as its keyboard labels them.
 TEST_F(Target, TheListingUsesTheModelsKeyLabels) {
-    folder.write("keys.txt", "STO 1\nRCL 2\nSTO (3)\nRCL (a)\nSIN\n");
+    folder.write("keys.txt", "STO 1\nRCL 2\nSTO (3)\nRCL (a)\nSIN\nENTER\nX<>Y\nARCSIN\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string keys;  // the five steps' keys, joined by "|"
     };
     const std::vector<Case> cases{
-        {{"--target", "mk54"}, "x\u2192\u041F 1|\u041F\u2192x 2|\u041A x\u2192\u041F 3|\u041A \u041F\u2192x a|F sin"},
-        {{"--target", "b3-34"}, "x\u2192\u041F 1|\u041F\u2192x 2|\u041A x\u2192\u041F 3|\u041A \u041F\u2192x a|F sin"},
-        {{"--target", "mk61", "--keys", "cyrillic"},
-         "\u041F 1|\u0418\u041F 2|\u041A \u041F 3|\u041A \u0418\u041F a|F sin"},
-        {{"--target", "mk61"}, "STO 1|RCL 2|K STO 3|K RCL a|F SIN"},
+        {{"--target", "mk54"}, "x→П 1|П→x 2|К x→П 3|К П→x a|F sin|В↑|↔|F sin⁻¹"},
+        {{"--target", "b3-34"}, "П 1|ИП 2|К П 3|К ИП a|F sin|↑|XY|F arcsin"},
+        {{"--target", "mk61", "--keys", "cyrillic"}, "П 1|ИП 2|К П 3|К ИП a|F sin|В↑|↔|F sin⁻¹"},
+        {{"--target", "mk61"}, "STO 1|RCL 2|K STO 3|K RCL a|F SIN|ENTER|X<>Y|F ARCSIN"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"compile", "keys.txt", "-o", "-"};
