@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -47,9 +46,9 @@ int whole_of(Decimal x) {
 // on 6,056 training arguments of 10^x: the calculator's error jumps where the
 // first decimal of z changes (at 0.2 and 0.7), which the exact value does not
 // do; this gives 73.2 % of them (the exact value rounded in the same chain,
-// 69.9 %). The best variants (74.8 %) also keep nine decimals; this one of
-// them gives e^1 = 2.7182818, 10^0.5 = 3.1622775 and 10^-50.5 =
-// 3.1622778E-51 as the calculator does.
+// 69.9 %). The few variants that give more (up to 74.8 %) also keep nine
+// decimals, but miss e^1 = 2.7182818, 10^0.5 = 3.1622775 or 10^-50.5 =
+// 3.1622778E-51, which this one gives as the calculator does.
 constexpr std::uint64_t kNineDecimals = 1'000'000'000;
 constexpr std::uint64_t kOne = 1'000'000'000'000'000ULL;  // 1 in units of 10^-15
 // e^(10^-k), k = 0..5, in units of 10^-9, to the nearest.
@@ -65,12 +64,22 @@ Decimal exponential_by_digits(std::uint64_t z_units) {
     return eight_digits(false, product, -9, Rounding::nearest);
 }
 
-// 10^±f for a fraction f of eight decimals (in units of 10^-8), to eight digits.
-// y = f × 2.3025851 is exact below 1 (keeping eight digits of it there loses
-// 0.3 % of the results); from 1 on it is kept to eight digits, to the
-// nearest, a half down (10^0.5 and 10^-1.5 come from y = 1.1512925).
-Decimal power_of_ten_of_fraction(std::uint64_t fraction_units, bool negative) {
-    const std::uint64_t y_units = fraction_units * kLn10;  // units of 10^-15
+// y = f × 2.3025851 for a fraction 0 <= f < 1, in units of 10^-15, exactly
+// down to them: below 0.1 f has more than eight decimals (cutting it to eight
+// loses 0.8 % of 10^x's results there).
+std::uint64_t power_in_units(Decimal fraction) {
+    fraction = normalized(fraction);
+    if (fraction.is_zero()) return 0;
+    const std::uint64_t product = static_cast<std::uint64_t>(fraction.mantissa) * kLn10;  // 10^(exponent - 14)
+    const int shift = -1 - fraction.exponent;
+    return shift > 18 ? 0 : product / static_cast<std::uint64_t>(kPowers[shift]);
+}
+
+// 10^±f for a fraction f, to eight digits. y = f × 2.3025851 is exact below
+// 1 (keeping eight digits of it there loses 0.3 % of the results); from 1 on
+// it is kept to eight digits, to the nearest, a half down (10^0.5 and
+// 10^-1.5 come from y = 1.1512925).
+Decimal power_of_ten_of_fraction(std::uint64_t y_units, bool negative) {
     if (y_units < kOne) {
         const Decimal result = exponential_by_digits(y_units);
         return negative ? reciprocal_of_result(result) : result;
@@ -83,10 +92,10 @@ Decimal power_of_ten_of_fraction(std::uint64_t fraction_units, bool negative) {
     return complement;
 }
 
-// 10^±(whole + fraction), the fraction in units of 10^-8; an error from 1E100 on.
-Outcome power_of_ten_of(int whole, std::uint64_t fraction_units, bool negative) {
-    Decimal result = decimal_from_integer(1);
-    if (fraction_units != 0) result = power_of_ten_of_fraction(fraction_units, negative);
+// 10^±(whole + fraction); an error from 1E100 on.
+Outcome power_of_ten_of(int whole, Decimal fraction, bool negative) {
+    const std::uint64_t y_units = power_in_units(fraction);
+    Decimal result = y_units == 0 ? decimal_from_integer(1) : power_of_ten_of_fraction(y_units, negative);
     result.exponent += negative ? -whole : whole;
     if (result.exponent > kLargestExponent) return error();
     return {result, false};
@@ -97,8 +106,7 @@ Outcome power_of_ten_of(int whole, std::uint64_t fraction_units, bool negative) 
 Outcome power_of_ten(Decimal x) {
     x = normalized(x);
     if (x.exponent >= 2) return error();
-    const int whole = whole_of(absolute(x));
-    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(absolute(x)), 8)), x.negative);
+    return power_of_ten_of(whole_of(absolute(x)), fraction_part(absolute(x)), x.negative);
 }
 
 Outcome exponential(Decimal x) {
@@ -108,7 +116,12 @@ Outcome exponential(Decimal x) {
     const Decimal power = divide(absolute(x), Decimal{false, kLn10, 0}).value;
     if (power.exponent >= 2) return error();
     const int whole = whole_of(power);
-    return power_of_ten_of(whole, static_cast<std::uint64_t>(whole_units(fraction_part(power), 8) + whole), x.negative);
+    Decimal fraction = fraction_part(power);
+    // The whole part loses a unit of the eighth decimal for each unit it has.
+    if (whole != 0)
+        fraction = eight_digits(false, static_cast<std::uint64_t>(whole_units(fraction, 8) + whole), -8,
+                                Rounding::toward_zero);
+    return power_of_ten_of(whole, fraction, x.negative);
 }
 
 namespace {

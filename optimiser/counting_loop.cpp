@@ -70,18 +70,37 @@ bool closed_body(const Program& program, const RewriteContext& context, int star
     return true;
 }
 
+// A register of F L0 to L3 the loop may count in instead of r: one the
+// program names nowhere and no check reads, where r is scratch, so what r
+// keeps instead of the count matters at no stop. -1 where there is none.
+int counting_register(const Program& program, const RewriteContext& context, int r) {
+    if (r <= 3) return r;
+    if (!(context.scratch & register_bit(r))) return -1;
+    for (int k = 0; k <= 3; ++k) {
+        if (!(context.free_registers & register_bit(k))) continue;
+        bool named = false;
+        for (const ProgramInstruction& instruction : program.instructions)
+            named |= names_register(instruction.code, k) || code_facts(instruction.code).loop_register == k;
+        if (!named) return k;
+    }
+    return -1;
+}
+
 }  // namespace
 
 // Sound: the counter starts at a whole number from 1 to 99999999 and nothing
 // else touches it, so F L counts it down with the same jumps as RCL 1 - STO
 // F X=0 does; what those leave otherwise (the stack, X1, the counter at 0
-// instead of 1) is dead where the loop goes on and where it ends.
+// instead of 1) is dead where the loop goes on and where it ends. A counter
+// in R4 to RE moves to a free register of R0 to R3, which the proof passes
+// over as the optimiser's: the register it leaves is scratch and dead after
+// the loop, and nothing between reads it.
 std::optional<AppliedRewrite> use_loop_instruction(Program& program, const RewriteContext& context) {
     const int count = static_cast<int>(program.instructions.size());
     for (int p = 0; p + 4 < count; ++p) {
         const std::uint8_t recall = at(program, p).code;
         const int r = recall - Code::recall;
-        if (r < 0 || r > 3) continue;
+        if (r < 0 || r > 14) continue;
         if (at(program, p + 1).code != Code::one || at(program, p + 2).code != Code::subtract ||
             at(program, p + 3).code != Code::store + r || at(program, p + 4).code != Code::test_zero)
             continue;
@@ -108,13 +127,21 @@ std::optional<AppliedRewrite> use_loop_instruction(Program& program, const Rewri
         const LocationSet after = context.live_before_changed(program, p + 5);
         if ((context.live_before_changed(program, start) | after) & differs) continue;
         if (after & register_bit(r)) continue;
+        const int k = counting_register(program, context, r);
+        if (k < 0) continue;
         std::vector<int> before;
         for (int q = p; q <= p + 4; ++q) before.push_back(at(program, q).id);
         const Target loop_start = at(program, p + 4).target;
-        program.recode(p, kLoopCodes[static_cast<std::size_t>(r)]);
+        std::vector<int> after_ids{at(program, p).id};
+        if (k != r) {
+            before.insert(before.begin(), at(program, start - 1).id);
+            after_ids.insert(after_ids.begin(), at(program, start - 1).id);
+            program.recode(start - 1, static_cast<std::uint8_t>(Code::store + k));
+        }
+        program.recode(p, kLoopCodes[static_cast<std::size_t>(k)]);
         program.instructions[static_cast<std::size_t>(p)].target = loop_start;
         for (int i = 0; i < 4; ++i) program.remove(p + 1);
-        return AppliedRewrite{kCountingLoop, at(program, p).line, before, {at(program, p).id}, 4, {}, {}};
+        return AppliedRewrite{kCountingLoop, at(program, p).line, before, after_ids, 4, {}, {}};
     }
     return std::nullopt;
 }

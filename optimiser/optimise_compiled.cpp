@@ -48,6 +48,25 @@ std::vector<int> entry_addresses(const Program& program) {
     return addresses;
 }
 
+LocationSet registers_free_of_checks(std::string_view source) {
+    LocationSet free = 0;
+    for (int r = 0; r <= 14; ++r)
+        if (r <= 3 || r >= 7) free |= register_bit(r);
+    for (const CheckLine& line : find_checks(source)) {
+        for (const auto& [name, value] : line.check.values)
+            if (const auto location = scratch_location(name)) free &= ~location_bit(*location);
+        std::string bad_word;
+        const auto keys = parse_keys(line.check.keys, bad_word);
+        if (!keys) continue;
+        for (const KeyPress& key : *keys)
+            if (key.kind == KeyPress::Kind::code && key.code >= 0x70)
+                return 0;  // K forms: any register
+            else if (key.kind == KeyPress::Kind::code && key.code >= 0x40 && (key.code >> 4) != 5)
+                free &= ~register_bit(key.code & 15);
+    }
+    return free;
+}
+
 namespace {
 
 ProofOutcome prove(const Program& original, const Program& optimised, LocationSet scratch,
@@ -96,25 +115,6 @@ void add_scratch_read_by_checks(const ScratchDeclaration& scratch, std::string_v
             }
         }
     }
-}
-
-// R7 to RE but those a check names, by its values or by the keys it types.
-LocationSet registers_free_of_checks(std::string_view source) {
-    LocationSet free = 0;
-    for (int r = 7; r <= 14; ++r) free |= register_bit(r);
-    for (const CheckLine& line : find_checks(source)) {
-        for (const auto& [name, value] : line.check.values)
-            if (const auto location = scratch_location(name)) free &= ~location_bit(*location);
-        std::string bad_word;
-        const auto keys = parse_keys(line.check.keys, bad_word);
-        if (!keys) continue;
-        for (const KeyPress& key : *keys)
-            if (key.kind == KeyPress::Kind::code && key.code >= 0x70)
-                return 0;  // K forms: any register
-            else if (key.kind == KeyPress::Kind::code && key.code >= 0x40 && (key.code >> 4) != 5)
-                free &= ~register_bit(key.code & 15);
-    }
-    return free;
 }
 
 std::string two_digits(int address) {

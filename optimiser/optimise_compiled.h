@@ -51,6 +51,11 @@ Program program_to_optimise(const CompileResult& compiled, std::string_view sour
 // a step begins; where the step is gone, that of the first one after it that stayed.
 std::vector<int> address_map(const Program& original, const Program& optimised);
 
+// The registers -O may take for itself: R0 to R3 (for a loop's counter) and
+// R7 to RE (for an address or a number kept), but those a check names, by its
+// values or by the keys it types.
+LocationSet registers_free_of_checks(std::string_view source);
+
 // Where the program may be started by hand besides step 00.
 std::vector<int> entry_addresses(const Program& program);
 

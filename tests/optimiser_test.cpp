@@ -38,8 +38,8 @@ struct Result {
     }
 };
 
-// R7 to RE, which no check reads here.
-constexpr LocationSet kFreeRegisters = ((LocationSet{1} << 8) - 1) << (kR0 + 7);
+// R0 to R3 and R7 to RE, which no check reads here.
+constexpr LocationSet kFreeRegisters = (((LocationSet{1} << 8) - 1) << (kR0 + 7)) | (LocationSet{15} << kR0);
 
 Result optimise(const std::string& source) {
     const CompileResult compiled = compile_source_text(source, CompileOptions{1, false});
@@ -77,6 +77,8 @@ TEST(Optimiser, EachRewriteSavesItsStepsWhereItApplies) {
         {kSharedTail, "STOP IF(X<0)THEN 1 + =1 ELSE 2 + =1 ENDIF @2 STOP", 2, 11},
         {kCountingLoop, "; scratch: R0 X1 Y Z T\n0 =5 $6 =0 REPEAT @5 2 + =5 @0 1 - =0 UNTIL(X=0) @5 STOP", 4, 11},
         {kRecallOfX, "; scratch: Y Z T\n=3 FOR 0 @3 2 + =3 NEXT @3 STOP", 1, 8},
+        // The count in R5, scratch, moves to R0 for F L0.
+        {kCountingLoop, "; scratch: R5 X1 Y Z T\n0 =6 $6 =5 REPEAT @6 2 + =6 @5 1 - =5 UNTIL(X=0) @6 STOP", 4, 11},
         {kShorterNumber, "=1 $1000000 * STOP", 4, 6},
         {kShorterNumber, "=1 $-0.001 * STOP", 1, 8},
         {kShorterSequence, "CX CX STOP", 1, 2},
@@ -137,6 +139,10 @@ TEST(Optimiser, EachRewriteKeepsOffWhereItWouldChangeWhatTheProgramDoes) {
         {kCountingLoop, "; scratch: R0 X1 Y Z T\n0 =5 $6 =0 REPEAT @0 @5 + =5 @0 1 - =0 UNTIL(X=0) @5 STOP"},
         // The stack at the stop shows what the loop left.
         {kCountingLoop, "0 =5 $6 =0 REPEAT @5 2 + =5 @0 1 - =0 UNTIL(X=0) @5 STOP"},
+        // R5 moved to R0 would keep 6 where the stop shows it 0.
+        {kCountingLoop, "; scratch: X1 Y Z T\n0 =6 $6 =5 REPEAT @6 2 + =6 @5 1 - =5 UNTIL(X=0) @6 STOP"},
+        // R0 to R3 are the program's: F L has no register to count in.
+        {kCountingLoop, "; scratch: R5 X1 Y Z T\n0 =0 =1 =2 =3 =6 $6 =5 REPEAT @6 2 + =6 @5 1 - =5 UNTIL(X=0) @6 STOP"},
         // After a stop the digits go on with a number typed by hand.
         {kShorterNumber, "STOP $1000000 * STOP"},
         {kShorterNumber, "=1 $12345.678 STOP"},

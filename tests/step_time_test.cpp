@@ -169,16 +169,20 @@ TEST(StepTime, FunctionsCloseToTheSimulatorsTime) {
     }
 }
 
-// Each function on thousands of arguments of eight random digits, run from
-// step 00: over the arguments of a decade and sign the model's time of the
-// function comes within 2 % of the simulator's. √ follows the digits of its root: each
+// Each function on thousands of arguments of eight random digits (e^x, 10^x,
+// ln and lg on a hundred a decade more), run from step 00: over the arguments
+// of a decade and sign the model's time of the function comes within 2 % of
+// the simulator's. √ follows the digits of its root: each
 // argument within a turn of the ring.
 TEST(StepTime, FunctionsByDecadeAsTheSimulatorTimesThem) {
     struct Sums {
         std::uint64_t observed = 0, model = 0;
     };
     std::map<std::string, Sums> by_range;
-    for (const Observation& observation : observations("timing_function_arguments.txt")) {
+    std::vector<Observation> all = observations("timing_function_arguments.txt");
+    for (Observation& observation : observations("timing_function_arguments_exponential.txt"))
+        all.push_back(std::move(observation));
+    for (const Observation& observation : all) {
         const std::string cells = words_of(observation.text.substr(observation.text.find('|') + 1)).at(0);
         const std::string& argument = observation.keys.at(0);
         const auto e = argument.find('e');

@@ -83,9 +83,7 @@ std::optional<Rewritten> rewrite(const Options& options, int index) {
     std::vector<std::string> warnings;
     const Program program = program_to_optimise(compiled, out.source, warnings);
     out.scratch = read_scratch_declaration(out.source).locations;
-    LocationSet free = 0;  // no checks here: R7 to RE, as far as the program leaves them alone
-    for (int r = 7; r <= 14; ++r) free |= register_bit(r);
-    const Optimised optimised = optimise_program(program, {out.scratch, free});
+    const Optimised optimised = optimise_program(program, {out.scratch, registers_free_of_checks(out.source)});
     out.scratch |= optimised.claimed;
     if (optimised.rewrites.empty()) return std::nullopt;
     out.original = program_codes(lay_out(program));

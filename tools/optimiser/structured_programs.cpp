@@ -44,10 +44,10 @@ std::string statement(std::mt19937& random, int depth, const Shared& shared) {
         case 3: return "REPEAT " + block(random, depth + 1, shared) + " UNTIL(" + test(random) + ")";
         case 4:
             return "$" + std::to_string(2 + random() % 3) + " =0 FOR 0 " + block(random, depth + 1, shared) + " NEXT";
-        // A loop counted down by hand, which F L may keep.
+        // A loop counted down by hand, which F L may keep; some bodies start from a register, not the stack.
         case 5:
-            return "$" + std::to_string(2 + random() % 4) + " =5 REPEAT " + block(random, depth + 1, shared) +
-                   " @5 1 - =5 UNTIL(X=0)";
+            return "$" + std::to_string(2 + random() % 4) + " =5 REPEAT " + (random() % 2 ? "@2 " : "") +
+                   block(random, depth + 1, shared) + " @5 1 - =5 UNTIL(X=0)";
         case 6: return "GOSUB sub";
         case 7: return "GOTO end";
         case 8: return "IF(" + test(random) + ")THEN GOTO end ENDIF";
@@ -64,6 +64,10 @@ std::string statement(std::mt19937& random, int depth, const Shared& shared) {
         case 10: return shared.steps;
         case 11: return shared.steps + " GOTO end";
         // A value stored while a number is worked out above it, then recalled.
+        // The same, its result recalled and shown: where R5 is scratch F L may count in R0-R3.
+        case 13:
+            return "$" + std::to_string(2 + random() % 4) + " =5 REPEAT @6 " +
+                   pick(random, {"@7 +", "2 *", "1 +", "X^2"}) + " =6 @5 1 - =5 UNTIL(X=0) @6 STOP";
         case 12: return std::string("=4 ") + pick(random, {"@1 @2 *", "@3 1 +", "@1 X^2", "PI @2 -", "@2"}) + " @4";
         default: return word(random);
     }
@@ -90,8 +94,8 @@ Shared shared_steps(std::mt19937& random) {
 
 std::string random_structured_program(std::mt19937& random) {
     std::string source;
-    // Some leave R4 to -O as well: a value may stay on the stack instead.
-    if (random() % 3 == 0) source += random() % 2 ? "; scratch: Y Z T X1\n" : "; scratch: Y Z T X1 R4\n";
+    // Some leave R4 and R5 to -O as well: a value may stay on the stack instead, a count move to R0-R3.
+    if (random() % 3 == 0) source += random() % 2 ? "; scratch: Y Z T X1\n" : "; scratch: Y Z T X1 R4 R5\n";
     if (random() % 4 == 0) source += "; entry:\n";
     const Shared shared = shared_steps(random);
     source += block(random, 0, shared) + "\nend: STOP GOTO end\nsub: " + block(random, 2, shared) + " " +
