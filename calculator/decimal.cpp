@@ -143,10 +143,11 @@ bool parse_decimal(const std::string& text, Decimal& value) {
 }
 
 Outcome add(Decimal a, Decimal b) {
-    // Negative operands go through their complements, which are not modelled for digits above 9.
-    if ((a.hexadecimal || b.hexadecimal) && !a.negative && !b.negative && !normalized(a).is_zero() &&
-        !normalized(b).is_zero())
-        return add_nibbles(a, b);
+    // Two negative operands are not modelled for digits above 9.
+    if ((a.hexadecimal || b.hexadecimal) && !normalized(a).is_zero() && !normalized(b).is_zero()) {
+        if (!a.negative && !b.negative) return add_nibbles(a, b);
+        if (a.negative != b.negative) return add_signed_nibbles(a, b);
+    }
     a = normalized(a);
     b = normalized(b);
     if (overflowed(a) && overflowed(b)) return {Decimal{}, true};

@@ -55,7 +55,23 @@ StepTimeRange listing_step_time(std::span<const std::uint8_t> program, int cell,
     facts.through = row.register_number;
     facts.short_ring = is_small_model(model);
     Widened widened;
-    const auto add = [&] { widened.add(step_macro_cycles(row.time, facts)); };
+    // A program that fills the memory and goes on from its last step runs on
+    // past it: its first cells run again at the counters after it, where each
+    // step waits longer for the next.
+    const bool fills = static_cast<int>(program.size()) >= steps;
+    const std::uint8_t last = fills ? program[static_cast<std::size_t>(steps - 1)] : 0;
+    const std::uint8_t before_last = fills ? program[static_cast<std::size_t>(steps - 2)] : 0;
+    const bool runs_past_end = last != 0 && last != Code::stop && before_last != Code::go_to;
+    const bool may_wrap = runs_past_end && (cell < 48 || cell == steps - 1);
+    const auto add = [&] {
+        widened.add(step_macro_cycles(row.time, facts));
+        if (!may_wrap) return;
+        for (const auto wrapped : {StepFacts::Wrapped::first, StepFacts::Wrapped::later}) {
+            StepFacts past = facts;
+            past.next_wrapped = wrapped;
+            widened.add(step_macro_cycles(row.time, past));
+        }
+    };
     // A code that always fails takes the error's time.
     if (row.handler == Handler::error) {
         widened.add(error_macro_cycles(facts.next, facts.short_ring));

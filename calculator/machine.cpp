@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kLastStep = kProgramSteps - 1;  // A4
+constexpr int kLastSmallStep = 97;            // the MK-54's and B3-34's
 constexpr int kFirstWrapped = 105;            // A5: the counter goes on past the last step
 constexpr int kSecondRing = 112;              // B2
 constexpr int kLastDecimal = 159;             // F9: the last counter before the carry is lost
@@ -793,9 +794,10 @@ bool Calculator::step() {
     const bool too_large_shown = !error_ && overflowed(x_) && (shows_x || row.handler == Handler::stop);
     if (too_large_shown) error_ = true;
     facts.next = cell_at(pc_);
-    facts.next_wrapped = pc_ <= kLastStep    ? StepFacts::Wrapped::no
-                         : pc_ < kSecondRing ? StepFacts::Wrapped::first
-                                             : StepFacts::Wrapped::later;
+    // On the MK-54 the counter runs on past its last step, 97.
+    facts.next_wrapped = pc_ <= (small_ ? kLastSmallStep : kLastStep) ? StepFacts::Wrapped::no
+                         : pc_ < kSecondRing                          ? StepFacts::Wrapped::first
+                                                                      : StepFacts::Wrapped::later;
     facts.jumped = jumped_;
     facts.through = row.register_number;
     facts.named = indirect_named_;

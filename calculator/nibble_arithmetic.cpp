@@ -69,6 +69,31 @@ Sum digit_loop(const Digits& first, const Digits& second) {
     return sum;
 }
 
+// The tens complement of a magnitude, digit by digit: nine less each digit,
+// a digit above 9 going below 0, and one added at the last place, a 10 there
+// carrying on only from a digit up to 9.
+Digits complement(const Digits& digits) {
+    Digits result{};
+    for (int i = 0; i < 8; ++i) result[i] = 9 - digits[i];
+    for (int i = 7; i >= 0; --i) {
+        ++result[i];
+        if (result[i] != 10 || digits[i] > 9) break;
+        result[i] = 0;
+    }
+    return result;
+}
+
+// The digits carried to decimal, a digit below 0 borrowing from the next.
+Digits borrowed(Digits digits) {
+    int carry = 0;
+    for (int i = 7; i >= 0; --i) {
+        const int sum = digits[i] + carry;
+        carry = sum >= 0 ? sum / 10 : -((9 - sum) / 10);
+        digits[i] = sum - 10 * carry;
+    }
+    return digits;
+}
+
 std::uint32_t mantissa_of(const Digits& digits) {
     std::uint32_t mantissa = 0;
     for (const int digit : digits) mantissa = mantissa * 10 + static_cast<std::uint32_t>(digit);
@@ -98,4 +123,46 @@ Outcome add_nibbles(Decimal y, Decimal x) {
         ++exponent;
     }
     return kept(Decimal{y.negative, mantissa_of(carried(sum.digits)), exponent});
+}
+
+// The negative operand goes in as its complement. Shifted into place it
+// moves as it stands, each digit above 9 worth 16 less, where a positive one
+// is carried to decimal after each shift. Without a carry out the sum is
+// negative and complemented back; the first digit's carry is lost once the
+// leading zeros are gone (8.00B0000 - 8.0010000 is 0).
+Outcome add_signed_nibbles(Decimal y, Decimal x) {
+    // Far apart, the smaller leaves no digit behind.
+    if (y.exponent - x.exponent >= 9) return kept(y);
+    if (x.exponent - y.exponent >= 9) return kept(x);
+    const bool y_first = y.exponent <= x.exponent;
+    const int exponent = y_first ? x.exponent : y.exponent;
+    const auto aligned = [&](const Decimal& value) {
+        Digits digits = digits_of(value);
+        const int shift = exponent - value.exponent;
+        for (int i = 0; i < shift && i < 9; ++i) {
+            digits = shifted_right(digits, 0);
+            if (!value.negative) digits = carried(digits);
+        }
+        if (value.negative && shift > 0)
+            for (int& digit : digits)
+                if (digit > 9) digit -= 16;
+        return digits;
+    };
+    Digits first = aligned(y_first ? y : x), second = aligned(y_first ? x : y);
+    Digits& negative_one = (y_first ? y : x).negative ? first : second;
+    // A negative operand shifted out altogether leaves the other as it is.
+    const bool nothing_taken = negative_one == Digits{};
+    if (!nothing_taken) negative_one = complement(negative_one);
+    const Digits& positive_one = &negative_one == &first ? second : first;
+    const Sum sum = nothing_taken ? Sum{positive_one, true} : digit_loop(first, second);
+    const bool negative = !sum.carry;
+    Digits digits = negative ? complement(sum.digits) : sum.digits;
+    int result_exponent = exponent;
+    for (int i = 0; i < 8 && digits[0] == 0; ++i) {
+        for (int k = 0; k < 7; ++k) digits[k] = digits[k + 1];
+        digits[7] = 0;
+        --result_exponent;
+    }
+    digits = borrowed(digits);
+    return kept(Decimal{negative, mantissa_of(digits), result_exponent});
 }

@@ -7,3 +7,5 @@
 
 // The sum of two positive operands, at least one with digits above 9.
 Outcome add_nibbles(Decimal y, Decimal x);
+// The sum of two operands of different signs, at least one with digits above 9.
+Outcome add_signed_nibbles(Decimal y, Decimal x);

@@ -285,12 +285,16 @@ std::uint32_t own_and_wait(const StepTime& time, const StepFacts& facts) {
 }
 
 // A step fetched at a counter past A4 (the program run on past its end) takes
-// longer: A5 to B1 three turns, from B2 on a turn, two in the third page.
-std::uint32_t wrapped_turns(StepFacts::Wrapped wrapped, int next) {
+// longer: A5 to B1 three turns, from B2 on a turn, two in the third page. On
+// the MK-54, past 97: 98 to B1 three of its turns, from B2 on two in the
+// first two pages and one in the others.
+std::uint32_t wrapped_turns(StepFacts::Wrapped wrapped, int next, bool short_ring) {
     switch (wrapped) {
         case StepFacts::Wrapped::no: return 0;
         case StepFacts::Wrapped::first: return 3;
-        case StepFacts::Wrapped::later: return page_of(next) == 2 ? 2 : 1;
+        case StepFacts::Wrapped::later:
+            if (short_ring) return page_of(next) < 2 ? 2 : 1;
+            return page_of(next) == 2 ? 2 : 1;
     }
     return 0;
 }
@@ -299,7 +303,9 @@ std::uint32_t wrapped_turns(StepFacts::Wrapped wrapped, int next) {
 
 std::uint32_t step_macro_cycles(const StepTime& time, const StepFacts& facts) {
     const std::uint32_t wrapped =
-        time.rule == TimeRule::stop ? 0 : kTurn * wrapped_turns(facts.next_wrapped, facts.next);
+        time.rule == TimeRule::stop
+            ? 0
+            : (facts.short_ring ? kShortTurn : kTurn) * wrapped_turns(facts.next_wrapped, facts.next, facts.short_ring);
     return own_and_wait(time, facts) + wrapped;
 }
 

@@ -89,7 +89,8 @@ constexpr StepTime jump(std::uint16_t jumped, std::uint16_t held, int after, boo
 struct StepFacts {
     int counter = 0;  // of the step
     int next = 0;     // the cell of the step fetched next
-    // Its counter is past A4: A5 to B1 (cells 00 to 06), or B2 on.
+    // Its counter is past A4: A5 to B1 (cells 00 to 06), or B2 on (on the
+    // MK-54 past 97: 98 to B1, cells 00 to 13, or B2 on).
     enum class Wrapped : std::uint8_t { no, first, later } next_wrapped = Wrapped::no;
     bool jumped = false;
     // A digit: it starts a number that lifts the stack, starts or goes on

@@ -318,10 +318,11 @@ int check_observations(const std::string& fixture, const std::string& model_line
 // Number entry, errors, counters and the display as the simulator showed them.
 TEST(Calculator, ObservedOnTheSimulator) { EXPECT_GT(check_observations("observations.txt", ""), 40); }
 
-// Sums of operands with digits above 9, digit for digit as the calculator's
+// Sums and differences of operands with digits above 9, digit for digit as the calculator's
 // loop leaves them.
 TEST(Calculator, ObservedArithmeticOnDigitsAboveNine) {
     EXPECT_GT(check_observations("nibble_arithmetic.txt", ""), 400);
+    EXPECT_GT(check_observations("nibble_differences.txt", ""), 400);
 }
 
 // Number entry after a value with digits above 9, and counters through a

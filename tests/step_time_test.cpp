@@ -142,6 +142,9 @@ TEST(StepTime, JumpsTestsAndLoopsAsTheMk54SimulatorTimesThem) {
 // A program run on past A4 waits longer for each step; digits typed there may
 // take up to two turns more or less over a run.
 TEST(StepTime, StepsPastTheLastAddressAsTheSimulatorTimesThem) { expect_group("timing_wrapped.txt", 0, 30); }
+TEST(StepTime, StepsPastTheLastAddressAsTheMk54SimulatorTimesThem) {
+    expect_group("timing_mk54_wrapped.txt", 0, 0, CalculatorModel::mk54);
+}
 // Counting R3 to R6 across a carry into another digit may take a turn more or less.
 TEST(StepTime, IndirectCodesAsTheSimulatorTimesThem) { expect_group("timing_indirect.txt", 0, 15); }
 

@@ -146,6 +146,20 @@ def counters(rng, count):
     return cases
 
 
+def signed(rng, count):
+    """Differences, and sums with one operand negative, at least one with digits above 9."""
+    cases = []
+    for _, (y, x, _) in zip(range(count), sums(rng, count)):
+        operation = rng.choice("+-")
+        if operation == "+":
+            if rng.random() < 0.5:
+                y = "-" + y
+            else:
+                x = "-" + x
+        cases.append((y, x, operation))
+    return cases
+
+
 def difference_tables(rng, count):
     """Y - X digit against digit at one place, without a borrow in and with one."""
     cases = [("8.00%s0000" % p, "8.00%s0000" % q, "-") for p in HEX for q in HEX]
@@ -153,7 +167,7 @@ def difference_tables(rng, count):
     return [(y, x, op) for y, x, op in cases if re.search("[A-F]", y + x)]
 
 
-GROUPS = {"sums": sums, "tables": digit_tables, "differences": difference_tables}
+GROUPS = {"sums": sums, "tables": digit_tables, "differences": difference_tables, "signed": signed}
 # Groups of whole programs rather than operand pairs.
 PROGRAMS = {"entry": entry, "counters": counters}
 
