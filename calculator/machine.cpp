@@ -501,13 +501,22 @@ void Calculator::call(int address, int return_address) {
     jump(address);
 }
 
+// The cell the stack's last one becomes as the others move up: its low digit
+// in both places (04 becomes 44), so once five calls have filled the stack a
+// return past them goes neither to step 01 nor to a lost return. Only FA..FF
+// have a low digit above 9; of them only FF keeps a form, the others stay.
+int Calculator::refilled_return(int address) {
+    const int low = address < 160 ? address % 10 : address - 150;
+    return low <= 9 ? low * 11 : address;
+}
+
 void Calculator::return_from_subroutine() {
     // The stack holds the counter of each call's address step and starts as
-    // zeros, so a return with nothing called goes to step 01. The last cell
-    // stays as the others move up.
+    // zeros, so a return with nothing called goes to step 01.
     pc_ = next_address(returns_[0]);
     for (int i = 0; i + 1 < kReturnStackDepth; ++i)
         returns_[static_cast<std::size_t>(i)] = returns_[static_cast<std::size_t>(i + 1)];
+    returns_.back() = refilled_return(returns_.back());
 }
 
 std::string Calculator::unsupported_message() const {

@@ -122,6 +122,7 @@ public:
     int cell_at(int address) const;
     // The counter value after a step at address: past FA the ring goes on at 01 to 06.
     static int next_address(int address);
+    static int refilled_return(int address);
     std::uint8_t code_at(int cell) const { return program_[static_cast<std::size_t>(cell)]; }
     // A code's row as this model runs it: on the smaller models the codes they
     // lack fail and every time is their shorter ring's.
