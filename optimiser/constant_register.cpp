@@ -5,6 +5,7 @@
 
 #include "analysis/code_facts.h"
 #include "calculator/code_table.h"
+#include "optimiser/free_register.h"
 #include "optimiser/numbers.h"
 #include "optimiser/rewrites.h"
 
@@ -16,26 +17,12 @@ const ProgramInstruction& at(const Program& program, int position) {
 
 int count(const Program& program) { return static_cast<int>(program.instructions.size()); }
 
-// Registers R7 to RE: no K form counts them.
-constexpr int kFirstPlainRegister = 7;
-constexpr int kLastPlainRegister = 14;
-
 // One number keyed in the program: [first, end).
 struct Keyed {
     int first;
     int end;
     Decimal value;
 };
-
-// The program names register r, or any register through another.
-bool names(const Program& program, int r) {
-    for (const ProgramInstruction& instruction : program.instructions) {
-        const int high = instruction.code >> 4, low = instruction.code & 15;
-        if ((high == 4 || high == 6) && low == r) return true;
-        if (high == 0xB || high == 0xD) return true;  // K STO, K RCL
-    }
-    return false;
-}
 
 // A number begins at first with a digit, and none is being typed there: no
 // start by hand is there, and every way there comes from an instruction that
@@ -159,17 +146,8 @@ Plan recalled_after(const Program& program, const RewriteContext& context, const
 // is on, which every instruction before them leaves so; what the digits would
 // leave the entry keys is dead after them too.
 std::optional<AppliedRewrite> keep_constant_in_register(Program& program, const RewriteContext& context) {
-    if (program.addresses_fixed() || !context.flow.exact ||
-        (context.flow.returns_to_step_01 && context.flow.step_01 < 0))
-        return std::nullopt;
-    for (const ProgramInstruction& instruction : program.instructions)
-        if (code_facts(instruction.code).flow == Flow::computed ||
-            (instruction.has_operand && instruction.target.kind != Target::Kind::instruction &&
-             instruction.target.kind != Target::Kind::end))
-            return std::nullopt;
-    int r = -1;
-    for (int candidate = kFirstPlainRegister; candidate <= kLastPlainRegister && r < 0; ++candidate)
-        if ((context.free_registers & register_bit(candidate)) && !names(program, candidate)) r = candidate;
+    if (!ways_known_for_a_kept_value(program, context)) return std::nullopt;
+    const int r = free_plain_register(program, context);
     if (r < 0) return std::nullopt;
 
     const std::vector<Keyed> numbers = numbers_keyed(program, context);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/code_facts.h"
+#include "optimiser/free_register.h"
 #include "optimiser/rewrites.h"
 
 namespace {
@@ -26,20 +27,7 @@ std::uint8_t through_register(std::uint8_t code, int r) {
     }
 }
 
-// Registers R7 to RE: neither counted nor changed by the K forms that read them.
-constexpr int kFirstPlainRegister = 7;
-constexpr int kLastPlainRegister = 14;
-
 bool has_register_form(std::uint8_t code) { return through_register(code, kFirstPlainRegister) != 0; }
-
-bool names(const Program& program, int r) {
-    for (const ProgramInstruction& instruction : program.instructions) {
-        const int high = instruction.code >> 4, low = instruction.code & 15;
-        if ((high == 4 || high == 6) && low == r) return true;
-        if (high == 0xB || high == 0xD) return true;  // K STO, K RCL: any register
-    }
-    return false;
-}
 
 // The jumps to one instruction the K form may stand for: where the program
 // goes on after it, what it leaves the entry keys does not matter.
@@ -136,17 +124,8 @@ std::optional<Program> with_jumps_through(const Program& program, int position, 
 // are dead. Last, once: afterwards the jumps are computed, which the other
 // rewrites do not follow.
 std::optional<AppliedRewrite> jump_through_register(Program& program, const RewriteContext& context) {
-    if (program.addresses_fixed() || !context.flow.exact ||
-        (context.flow.returns_to_step_01 && context.flow.step_01 < 0))
-        return std::nullopt;
-    for (const ProgramInstruction& instruction : program.instructions)
-        if (code_facts(instruction.code).flow == Flow::computed ||
-            (instruction.has_operand && instruction.target.kind != Target::Kind::instruction &&
-             instruction.target.kind != Target::Kind::end))
-            return std::nullopt;
-    int r = -1;
-    for (int candidate = kFirstPlainRegister; candidate <= kLastPlainRegister && r < 0; ++candidate)
-        if ((context.free_registers & register_bit(candidate)) && !names(program, candidate)) r = candidate;
+    if (!ways_known_for_a_kept_value(program, context)) return std::nullopt;
+    const int r = free_plain_register(program, context);
     if (r < 0) return std::nullopt;
 
     // The target and the place of the store that save the most once the number and the store

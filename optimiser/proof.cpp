@@ -185,6 +185,29 @@ Decimal drawn_from(const InputRange& range, std::mt19937& random) {
     return !value.error && in_range(range, value.value) ? value.value : range.low;
 }
 
+// The keys of one run: a number typed before the start and at each stop
+// (always, or at three in four), the start by GOTO an entry at every fifth
+// run where there are any, otherwise from step 00.
+std::vector<KeyPress> run_keys(const std::vector<int>& entry_addresses, int i, std::mt19937& random, bool always_typed,
+                               const std::function<void(std::vector<std::string>&)>& type) {
+    std::vector<std::string> words;
+    if (always_typed || i % 4 != 0) type(words);
+    if (!entry_addresses.empty() && i % 5 == 4) {
+        words.push_back("GOTO");
+        words.push_back(std::to_string(entry_addresses[random() % entry_addresses.size()]));
+    } else {
+        words.push_back("RTN");
+    }
+    words.push_back("R/S");
+    for (int stop = 0; stop < kMostStops - 1; ++stop) {
+        if (always_typed || random() % 4 != 0) type(words);
+        words.push_back("R/S");
+    }
+    std::string bad;
+    if (auto keys = parse_keys(words, bad)) return std::move(*keys);
+    return {};
+}
+
 // A made-up input where the source declares its inputs: the declared ones
 // from their ranges, the other registers as for any program.
 ProofInput declared_input(const InputDeclaration& declared, const std::vector<int>& entry_addresses, int i,
@@ -206,8 +229,7 @@ ProofInput declared_input(const InputDeclaration& declared, const std::vector<in
     }
     const auto* x = declared.find(kX);
     const auto* y = declared.find(kY);
-    std::vector<std::string> words;
-    const auto type = [&] {
+    const auto type = [&](std::vector<std::string>& words) {
         if (!x) {
             words.push_back(number());
             return;
@@ -218,21 +240,8 @@ ProofInput declared_input(const InputDeclaration& declared, const std::vector<in
         }
         words.push_back(number_word(drawn_from(x->range, random)));
     };
-    if (x || i % 4 != 0) type();
-    if (!entry_addresses.empty() && i % 5 == 4) {
-        words.push_back("GOTO");
-        words.push_back(std::to_string(entry_addresses[random() % entry_addresses.size()]));
-    } else {
-        words.push_back("RTN");
-    }
-    words.push_back("R/S");
-    for (int stop = 0; stop < kMostStops - 1; ++stop) {
-        // A declared X is what the program finds at each stop too, as the display's own number may not be.
-        if (x || random() % 4 != 0) type();
-        words.push_back("R/S");
-    }
-    std::string bad;
-    if (auto keys = parse_keys(words, bad)) input.keys = std::move(*keys);
+    // A declared X is what the program finds at each stop too, as the display's own number may not be.
+    input.keys = run_keys(entry_addresses, i, random, x != nullptr, type);
     return input;
 }
 
@@ -287,22 +296,8 @@ std::vector<ProofInput> generated_inputs(const std::vector<int>& entry_addresses
                 else if (parse_decimal(number(), value))
                     input.registers.emplace_back(r, value);
             }
-        std::vector<std::string> words;
-        if (i % 4 != 0) words.push_back(number());
-        const bool from_label = !entry_addresses.empty() && i % 5 == 4;
-        if (from_label) {
-            words.push_back("GOTO");
-            words.push_back(std::to_string(entry_addresses[random() % entry_addresses.size()]));
-        } else {
-            words.push_back("RTN");
-        }
-        words.push_back("R/S");
-        for (int stop = 0; stop < kMostStops - 1; ++stop) {
-            if (random() % 4 != 0) words.push_back(number());
-            words.push_back("R/S");
-        }
-        std::string bad;
-        if (auto keys = parse_keys(words, bad)) input.keys = std::move(*keys);
+        input.keys = run_keys(entry_addresses, i, random, false,
+                              [&](std::vector<std::string>& words) { words.push_back(number()); });
         inputs.push_back(std::move(input));
     }
     return inputs;
