@@ -77,6 +77,11 @@ def main():
           % sum(len(seen) for seen in times.values()))
     print("// functions on arguments of eight random digits (%s):"
           % ", ".join("tests/data/calculator/" + path.split("/")[-1] for path in sys.argv[1:]))
+    print_rows(times)
+
+
+def print_rows(times):
+    """The table's rows, each core and angle mode the observations hold."""
     print("// {core, angle mode, {decades -9 to 9 of a positive argument}, {of a negative one}}.")
     for code, core in CORES.items():
         for angle in ("radians", "degrees", "grads"):
