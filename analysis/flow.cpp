@@ -17,7 +17,9 @@ constexpr std::int16_t kAbandoned = 0x200;
 
 // The calculator's return stack: five cells, the first the next return.
 // A call shifts them down and drops the last; a return shifts them up and
-// keeps the last, so the empty stack returns to step 01 again and again.
+// the last takes its own low digit twice, so the empty stack returns to step
+// 01 again and again until five calls were pending; a return that meets the
+// last cell filled leaves it an address no call kept (04 becomes 44).
 // depth counts the returns of the run since it was last started.
 struct State {
     int position = 0;
@@ -139,12 +141,35 @@ void mark_number_entry(const Program& program, FlowAnalysis& flow) {
     }
 }
 
-// Without the return stacks: every return may go to any call's next step or to step 01.
+constexpr std::int16_t kNoPosition = -2;
+
+// The cell a filled last cell becomes as a return moves the others up: the
+// call's counter (the step before its return) with its low digit twice; the
+// return then goes on at the step after that, past the end as at the end.
+std::int16_t refilled_cell(const Program& program, std::int16_t cell) {
+    const std::int16_t abandoned = cell & kAbandoned;
+    const int counter = program.address_of_position(cell & ~kAbandoned) - 1;
+    const int refilled = (counter % 10) * 11;
+    if (refilled == 0) return kStep01;
+    for (int p = 0; p < static_cast<int>(program.instructions.size()); ++p)
+        if (program.address_of_position(p) == refilled + 1) return static_cast<std::int16_t>(p | abandoned);
+    // Past the program the run goes on through the steps it left empty.
+    const int end = static_cast<int>(program.instructions.size());
+    if (refilled + 1 >= program.length()) return static_cast<std::int16_t>(end | abandoned);
+    return kNoPosition;
+}
+
+// Without the return stacks: every return may go to any call's next step, to
+// step 01, or past a filled stack to the step after a refilled last cell
+// (12, 23 ... 100).
 void without_stacks(const Program& program, FlowAnalysis& flow) {
     const int count = static_cast<int>(program.instructions.size());
     std::vector<int> return_sites;
     for (int p = 0; p < count; ++p)
         if (facts_at(program, p).flow == Flow::call) add_unique(return_sites, next_position(p));
+    for (int p = 0; p < count; ++p)
+        if (const int address = program.address_of_position(p); address > 1 && address % 11 == 1)
+            add_unique(return_sites, p);
     for (int p = 0; p < count; ++p) {
         std::vector<int> out = plain_successors(program, p);
         if (facts_at(program, p).flow == Flow::ret) {
@@ -200,6 +225,11 @@ bool follow_return_stacks(const Program& program, const std::vector<int>& entrie
             State returned = state;
             for (int i = 0; i + 1 < kReturnStackDepth; ++i)
                 returned.cells[static_cast<std::size_t>(i)] = returned.cells[static_cast<std::size_t>(i + 1)];
+            std::int16_t& last = returned.cells[kReturnStackDepth - 1];
+            if (last != kStep01) {
+                last = refilled_cell(program, last);
+                if (last == kNoPosition) return false;  // the return would land inside an instruction
+            }
             returned.depth = std::max(state.depth - 1, 0);
             int to = state.cells[0];
             if (to != kStep01 && (to & kAbandoned)) {
