@@ -113,7 +113,8 @@ constexpr std::uint16_t kWholeFromSeconds[2][8] = {{450, 465, 495, 511, 435, 435
 std::uint32_t whole_degrees_macro_cycles(FunctionCore core, const Decimal& x) {
     if (x.hexadecimal || !is_whole(x)) return 0;
     const int exponent = x.is_zero() ? 0 : normalized(x).exponent;
-    if (exponent > 7) return 0;
+    // A count of digits only from 1 to 8: a value past what the display shows may hold any exponent.
+    if (exponent < 0 || exponent > 7) return 0;
     const auto& times = core == FunctionCore::from_degrees_minutes ? kWholeFromMinutes : kWholeFromSeconds;
     return times[x.negative && !x.is_zero() ? 1 : 0][exponent];
 }
