@@ -68,26 +68,6 @@ bool pushes_as_recall(const Program& program, const RewriteContext& context, int
     return true;
 }
 
-// What a run may come to from any start (step 00, the labels, the entries,
-// B/O to step 01, and on from every stop) without passing position.
-std::vector<bool> reached_without(const Program& program, const RewriteContext& context, int position) {
-    std::vector<bool> seen(static_cast<std::size_t>(count(program)) + 1);
-    std::vector<int> open;
-    for (int p = 0; p <= count(program); ++p)
-        if ((p == 0 || context.flow.entry[static_cast<std::size_t>(p)]) && p != position) open.push_back(p);
-    if (context.flow.returns_to_step_01 && context.flow.step_01 != position) open.push_back(context.flow.step_01);
-    while (!open.empty()) {
-        const int p = open.back();
-        open.pop_back();
-        if (p < 0 || seen[static_cast<std::size_t>(p)]) continue;
-        seen[static_cast<std::size_t>(p)] = true;
-        if (p == count(program)) continue;
-        for (const int s : context.flow.successors[static_cast<std::size_t>(p)])
-            if (s != position) open.push_back(s);
-    }
-    return seen;
-}
-
 // A place for the number and its store before position: no start by hand,
 // no number being typed, and what the number pushes up the stack and leaves
 // the entry keys is dead.

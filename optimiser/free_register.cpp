@@ -28,3 +28,22 @@ bool ways_known_for_a_kept_value(const Program& program, const RewriteContext& c
             return false;
     return true;
 }
+
+std::vector<bool> reached_without(const Program& program, const RewriteContext& context, int position) {
+    const int end = static_cast<int>(program.instructions.size());
+    std::vector<bool> seen(static_cast<std::size_t>(end) + 1);
+    std::vector<int> open;
+    for (int p = 0; p <= end; ++p)
+        if ((p == 0 || context.flow.entry[static_cast<std::size_t>(p)]) && p != position) open.push_back(p);
+    if (context.flow.returns_to_step_01 && context.flow.step_01 != position) open.push_back(context.flow.step_01);
+    while (!open.empty()) {
+        const int p = open.back();
+        open.pop_back();
+        if (p < 0 || seen[static_cast<std::size_t>(p)]) continue;
+        seen[static_cast<std::size_t>(p)] = true;
+        if (p == end) continue;
+        for (const int s : context.flow.successors[static_cast<std::size_t>(p)])
+            if (s != position) open.push_back(s);
+    }
+    return seen;
+}

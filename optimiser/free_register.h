@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "optimiser/rewrites.h"
 
 // A register -O may take for a value of its own: R7 to RE, which no K form
@@ -18,3 +20,8 @@ int free_plain_register(const Program& program, const RewriteContext& context);
 // register: steps may move, the flow is exact, every jump goes to an
 // instruction or the end, and nothing jumps by a computed address.
 bool ways_known_for_a_kept_value(const Program& program, const RewriteContext& context);
+
+// What a run may come to from any start (step 00, the labels, the entries,
+// B/O to step 01, and on from every stop) without passing position: where a
+// value stored at position is not yet there.
+std::vector<bool> reached_without(const Program& program, const RewriteContext& context, int position);

@@ -52,27 +52,6 @@ std::vector<int> jumps_to(const Program& program, const RewriteContext& context,
     return jumps;
 }
 
-// What a run may come to from any start (step 00, the labels, the entries,
-// and on from every stop) before it comes to position.
-std::vector<bool> reached_before(const Program& program, const RewriteContext& context, int position) {
-    std::vector<bool> seen(static_cast<std::size_t>(count(program)) + 1);
-    std::vector<int> open;
-    for (int p = 0; p <= count(program); ++p)
-        if ((p == 0 || context.flow.entry[static_cast<std::size_t>(p)]) && p != position) open.push_back(p);
-    // B/O with nothing called goes on at step 01, a start of its own here.
-    if (context.flow.returns_to_step_01 && context.flow.step_01 != position) open.push_back(context.flow.step_01);
-    while (!open.empty()) {
-        const int p = open.back();
-        open.pop_back();
-        if (seen[static_cast<std::size_t>(p)]) continue;
-        seen[static_cast<std::size_t>(p)] = true;
-        if (p == count(program)) continue;
-        for (const int s : context.flow.successors[static_cast<std::size_t>(p)])
-            if (s != position) open.push_back(s);
-    }
-    return seen;
-}
-
 // A place for the number and its store (what jumped there jumps to them):
 // no start by hand, no number being typed, and what the number pushes up the
 // stack and leaves the entry keys is dead.
@@ -142,7 +121,7 @@ std::optional<AppliedRewrite> jump_through_register(Program& program, const Rewr
     for (const int target_id : targets) jumps_of.push_back(jumps_to(program, context, target_id));
     for (int position = 1; position < count(program); ++position) {
         if (!room_for_store(program, context, position)) continue;
-        const std::vector<bool> seen = reached_before(program, context, position);
+        const std::vector<bool> seen = reached_without(program, context, position);
         for (std::size_t t = 0; t < targets.size(); ++t) {
             std::vector<int> jumps;
             for (const int j : jumps_of[t])
