@@ -79,6 +79,20 @@ int common_length(const Program& program, int end, int ret) {
     return k;
 }
 
+// The copy at first..last becomes one GOTO or GOSUB to the steps kept.
+AppliedRewrite one_step_for_copy(Program& program, const char* name, int first, int last, std::uint8_t code,
+                                 const Target& kept) {
+    std::vector<int> before;
+    for (int p = first; p <= last; ++p) before.push_back(at(program, p).id);
+    const int line = at(program, first).line;
+    const int jump_id = at(program, first).id;
+    const int steps_before = program.length();
+    program.recode(first, code);
+    program.instructions[static_cast<std::size_t>(first)].target = kept;
+    for (int p = first; p < last; ++p) program.remove(first + 1);
+    return AppliedRewrite{name, line, before, {jump_id}, steps_before - program.length(), {}, {}};
+}
+
 }  // namespace
 
 // Sound: GOSUB to the subroutine's copy of the steps runs the same codes on
@@ -121,17 +135,8 @@ std::optional<AppliedRewrite> share_tail_by_call(Program& program, const Rewrite
         }
     }
     if (best_ret < 0) return std::nullopt;
-    const int first = best_end - best_k;
-    std::vector<int> before;
-    for (int p = first; p < best_end; ++p) before.push_back(at(program, p).id);
-    const Target shared = program.target_at(best_ret - best_k);
-    const int line = at(program, first).line;
-    const int call_id = at(program, first).id;
-    const int steps_before = program.length();
-    program.recode(first, Code::go_sub);
-    program.instructions[static_cast<std::size_t>(first)].target = shared;
-    for (int i = 1; i < best_k; ++i) program.remove(first + 1);
-    return AppliedRewrite{kSharedTailByCall, line, before, {call_id}, steps_before - program.length(), {}, {}};
+    return one_step_for_copy(program, kSharedTailByCall, best_end - best_k, best_end - 1, Code::go_sub,
+                             program.target_at(best_ret - best_k));
 }
 
 namespace {
@@ -200,15 +205,6 @@ std::optional<AppliedRewrite> share_tail_by_jump(Program& program, const Rewrite
         }
     }
     if (best_kept < 0) return std::nullopt;
-    const int first = best_exit - best_k;
-    std::vector<int> before;
-    for (int p = first; p <= best_exit; ++p) before.push_back(at(program, p).id);
-    const Target shared = program.target_at(best_kept - best_k);
-    const int line = at(program, first).line;
-    const int jump_id = at(program, first).id;
-    const int steps_before = program.length();
-    program.recode(first, Code::go_to);
-    program.instructions[static_cast<std::size_t>(first)].target = shared;
-    for (int i = 0; i < best_k; ++i) program.remove(first + 1);
-    return AppliedRewrite{kSharedTailByJump, line, before, {jump_id}, steps_before - program.length(), {}, {}};
+    return one_step_for_copy(program, kSharedTailByJump, best_exit - best_k, best_exit, Code::go_to,
+                             program.target_at(best_kept - best_k));
 }

@@ -5,23 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/locations.h"
 #include "compiler/compile_driver.h"
 #include "optimiser/declared_inputs.h"
 #include "optimiser/optimise_compiled.h"
 #include "optimiser/proof.h"
+#include "support/temporary_folder.h"
 
 namespace {
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(DeclaredInputs, TheLineNamesInputsAndTheirRanges) {
     const InputDeclaration declared =
@@ -166,7 +158,7 @@ TEST(DeclaredInputs, ALongLoopIsProvedOnlyForTheInputsItDeclares) {
         {"sportloto_6_45.txt", "X 0..1"},
     };
     for (const Case& c : cases) {
-        const std::string source = read_text(folder / c.file);
+        const std::string source = read_file((folder / c.file).string());
         const auto line = source.find("; input: ");
         ASSERT_NE(line, std::string::npos) << c.file;
         std::string without = source;
